@@ -1,0 +1,555 @@
+#include "rules_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+using namespace numeric_field;
+using namespace std::literals;
+
+namespace {
+
+const Rules kKelvin{kKelvinSettings, kPointComma};
+const Rules kCelsius{kSignedSettings, kPointComma};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Formatting
+
+TEST(Formatting, FixedPointWithTwoDecimalsRoundedFromEighteenDigits)
+{
+    struct Row {
+        Extended value;
+        Separators separators;
+        const char16_t* expected;
+    };
+    const Row rows[] = {
+        {37, kPointComma, u"37.00"},
+        {0.125, kPointComma, u"0.13"},
+        {2.675, kPointComma, u"2.67"},  // the double lies just below 2.675
+        {-0.005, kPointComma, u"-0.01"},
+        {-0.004, kPointComma, u"0.00"},  // never "-0.00"
+        {-0.0L, kPointComma, u"0.00"},
+        {0, kPointComma, u"0.00"},
+        {999.995, kPointComma, u"1000.00"},  // the carry makes a new digit
+        {-9.995, kPointComma, u"-9.99"},
+        // 0.005 in extended lies just below 0.005, but its first 18
+        // significant digits round up to 5: shown as 0.01.
+        {0.005L, kPointComma, u"0.01"},
+        {2.273e-14L, kPointComma, u"0.00"},
+        {-8.85e-15L, kPointComma, u"0.00"},
+        {1e20, kPointComma, u"100000000000000000000.00"},
+        // Only 18 significant digits are kept; the rest are zeros.
+        {1.2345678901234569e23, kPointComma, u"123456789012345686000000.00"},
+        {310.15, kPointComma, u"310.15"},
+        {-459.67, kPointComma, u"-459.67"},
+        {37.5, kCommaPoint, u"37,50"},
+        {-1234.5, kCommaPoint, u"-1234,50"},
+        {12.5, Separators{u'\u066b', u'\u066c'}, u"12\u066b50"},
+        {std::numeric_limits<Extended>::quiet_NaN(), kPointComma, u"0.00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << row.value);
+        EXPECT_EQ(Printable(Rules(kSignedSettings, row.separators).format(row.value)),
+                  Printable(row.expected));
+    }
+}
+
+TEST(Formatting, HugeMagnitudesShowAllTheirDigitsAndNeverInfinity)
+{
+    const Rules rules(kSignedSettings, kPointComma);
+    const std::u16string largest = rules.format(std::numeric_limits<Extended>::max());
+    EXPECT_EQ(largest.size(), 4933u + 3u);
+    EXPECT_EQ(Printable(largest.substr(0, 18)), "118973149535723177");
+    EXPECT_EQ(largest.find_first_not_of(u'0', 18), largest.size() - 3);
+    EXPECT_EQ(rules.format(std::numeric_limits<Extended>::infinity()), largest);
+    EXPECT_EQ(rules.format(-std::numeric_limits<Extended>::infinity()), u"-" + largest);
+    const std::u16string largestDouble = rules.format(std::numeric_limits<double>::max());
+    EXPECT_EQ(largestDouble.size(), 309u + 3u);
+    EXPECT_EQ(Printable(largestDouble.substr(0, 18)), "179769313486231571");
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+TEST(ReadValue, ParsesWhatAFieldCanHoldAndGivesZeroOtherwise)
+{
+    struct Row {
+        std::u16string_view text;
+        Separators separators;
+        double expected;
+    };
+    const Row rows[] = {
+        {u"", kPointComma, 0},
+        {u"12.", kPointComma, 12},
+        {u".5", kPointComma, 0.5},
+        {u".", kPointComma, 0},
+        {u"-", kPointComma, 0},
+        {u"1-2", kPointComma, 0},
+        {u"1,2,3", kPointComma, 123},
+        {u"-12.5", kPointComma, -12.5},
+        {u"-.5", kPointComma, -0.5},
+        {u"0.1", kPointComma, 0.1},
+        {u"310.15", kPointComma, 310.15},
+        {u"007", kPointComma, 7},
+        {u"1.2.3", kPointComma, 0},
+        {u"--1", kPointComma, 0},
+        {u"12.5-", kPointComma, 0},
+        {u"abc", kPointComma, 0},
+        {u" 12", kPointComma, 0},
+        {u"+12", kPointComma, 0},
+        {u"1e5", kPointComma, 0},
+        {u"1,234.5", kPointComma, 1234.5},
+        {u"1.234,5", kCommaPoint, 1234.5},
+        {u"1.5", kCommaPoint, 15},  // "." is the thousands separator here
+        {u"12,5", kCommaPoint, 12.5},
+        {u"1\u202f234,5", Separators{u',', u'\u202f'}, 1234.5},
+        {u"1\u0000"sv, kPointComma, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Printable(row.text));
+        EXPECT_EQ(Rules(kSignedSettings, row.separators).ReadValue(row.text), row.expected);
+    }
+    EXPECT_TRUE(std::signbit(kCelsius.ReadValue(u"-0")));
+}
+
+TEST(ReadValue, MagnitudesBeyondTheDoubleRangeStayFiniteWithTheirSign)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    const std::u16string megabyte(1 << 20, u'9');
+    EXPECT_EQ(kCelsius.ReadValue(megabyte), largest);
+    EXPECT_EQ(kCelsius.ReadValue(u"-" + megabyte), -largest);
+    EXPECT_EQ(kCelsius.ReadValue(u"1" + std::u16string(400, u'0')), largest);  // fits extended
+    // Too small for either range reads as zero.
+    EXPECT_EQ(kCelsius.ReadValue(u"0." + std::u16string(6000, u'0') + u"1"), 0.0);
+    // Many decimals are read in full.
+    EXPECT_EQ(kCelsius.ReadValue(u"0." + std::u16string(1 << 20, u'3')), 1.0 / 3.0);
+    EXPECT_EQ(kCelsius.ReadValue(std::u16string(1 << 20, u'0') + u"42"), 42.0);
+}
+
+// ---------------------------------------------------------------------------
+// Number test, decimal part full, spacing test
+
+TEST(NumberTest, DecidesWhatAssignmentAndPasteTake)
+{
+    struct Row {
+        std::u16string_view text;
+        Separators separators;
+        bool numberLike;
+    };
+    const Row rows[] = {
+        {u"", kPointComma, false},
+        {u"0", kPointComma, true},
+        {u"-5", kPointComma, true},
+        {u"1-2", kPointComma, true},  // integer-like, though it reads 0
+        {u"-", kPointComma, true},
+        {u"--5", kPointComma, false},
+        {u"1.2.3", kPointComma, false},
+        {u"12.345", kPointComma, true},
+        {u"1,234.5", kPointComma, true},
+        {u"1,234,567", kPointComma, true},
+        {u",123", kPointComma, false},
+        {u"1,23,456", kPointComma, true},
+        {u"1,2,34", kPointComma, false},
+        {u"1,2", kPointComma, true},
+        {u"abc", kPointComma, false},
+        {u"12 3", kPointComma, false},
+        {u"1e5", kPointComma, false},
+        {u"+5", kPointComma, false},
+        {u"1\u00002"sv, kPointComma, false},
+        {u"1.234,5", kCommaPoint, true},
+        {u"1,2,3", kCommaPoint, false},
+        {u".5", kCommaPoint, false},  // a thousands separator at position 1
+        {u"1\u202f234,5", Separators{u',', u'\u202f'}, true},
+        {u"12\u066b50", Separators{u'\u066b', u'\u066c'}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Printable(row.text));
+        EXPECT_EQ(Rules(kSignedSettings, row.separators).isNumberLike(row.text), row.numberLike);
+    }
+}
+
+TEST(DecimalPartFull, NeedsTheCaretAfterTheSeparatorAndTwoDecimalsToItsRight)
+{
+    struct Row {
+        const char16_t* text;
+        std::size_t caret;
+        bool full;
+    };
+    const Row rows[] = {
+        {u"310.15", 6, true}, {u"310.15", 4, true},  {u"310.15", 5, true},
+        {u"310.15", 3, false}, {u"310.15", 0, false}, {u"310.1", 5, false},
+        {u"310.155", 4, false}, {u"310", 3, false},  {u"", 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << Printable(row.text) << " caret " << row.caret);
+        EXPECT_EQ(kCelsius.decimalPartFull(At(row.text, row.caret)), row.full);
+    }
+    Rules noDecimals = kCelsius;
+    noDecimals.settings.Precision = 0;
+    EXPECT_FALSE(noDecimals.decimalPartFull(At(u"1.", 2)));
+}
+
+TEST(SpacingTest, TakesASeparatorOnlyThreeCharactersAfterTheLastThousands)
+{
+    struct Row {
+        const char16_t* text;
+        std::size_t caret;
+        bool passes;
+    };
+    const Row rows[] = {
+        {u"1,234", 5, true},      {u"1,23", 4, false},       {u"1,2345", 6, false},
+        {u"1,234", 0, false},     {u"1,234", 4, false},      {u"1,234,567", 9, true},
+        {u"1,234,567", 8, false}, {u"1,234,5678", 10, false}, {u"12,345", 6, true},
+        {u"1234,567", 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << Printable(row.text) << " caret " << row.caret);
+        EXPECT_EQ(kCelsius.spacingTestPasses(row.text, row.caret), row.passes);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The character filter
+
+struct TypingCase {
+    const char* name;
+    Settings settings;
+    Separators separators;
+    State before;
+    char16_t ch;
+    bool keypad;
+    State after;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Typing : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(Typing, GivesTextCaretAndSelection)
+{
+    const TypingCase& c = GetParam();
+    const Rules rules(c.settings, c.separators);
+    EXPECT_EQ(rules.typeCharacter(c.before, c.ch, c.keypad), c.after);
+}
+
+const Settings K = kKelvinSettings;
+const Settings C = kSignedSettings;
+const Separators PC = kPointComma;
+const Separators CP = kCommaPoint;
+
+INSTANTIATE_TEST_SUITE_P(
+    Filter, Typing,
+    ::testing::Values(
+        TypingCase{"DigitReplacesTheWholeSelection", K, PC, Selected(u"310.15", 0, 6), u'5', false, At(u"5", 1)},
+        TypingCase{"DigitAtTheEndOfAFullDecimalPartIsDropped", K, PC, At(u"310.15", 6), u'1', false, At(u"310.15", 6)},
+        TypingCase{"DigitInAFullDecimalPartOverwrites", K, PC, At(u"310.15", 4), u'9', false, At(u"310.95", 5)},
+        TypingCase{"DigitOverASelectionInTheDecimalsReplacesIt", K, PC, Selected(u"310.15", 4, 2), u'9', false, At(u"310.9", 5)},
+        TypingCase{"DigitBeforeTheSeparatorIsInserted", K, PC, At(u"310.15", 2), u'9', false, At(u"3190.15", 3)},
+        TypingCase{"SecondSeparatorMovesTheCaretBehindTheFirst", K, PC, At(u"310.15", 0), u'.', false, At(u"310.15", 4)},
+        TypingCase{"SeparatorOverASelectionHoldingOneReplacesIt", K, PC, Selected(u"310.15", 2, 3), u'.', false, At(u"31.5", 3)},
+        TypingCase{"SeparatorInAnEmptyFieldGivesZeroPoint", C, PC, At(u"", 0), u'.', false, At(u"0.", 2)},
+        TypingCase{"SeparatorAfterAThousandsGroupPasses", C, PC, At(u"1,234", 5), u'.', false, At(u"1,234.", 6)},
+        TypingCase{"SeparatorTooCloseToTheThousandsIsDropped", C, PC, At(u"1,23", 4), u'.', false, At(u"1,23", 4)},
+        TypingCase{"ThousandsTooFarFromTheLastIsDropped", C, PC, At(u"1,2345", 6), u',', false, At(u"1,2345", 6)},
+        TypingCase{"FirstThousandsGoesAnywhere", C, PC, At(u"1234", 1), u',', false, At(u"1,234", 2)},
+        TypingCase{"MinusIsDroppedInTheKelvinField", K, PC, At(u"310.15", 0), u'-', false, At(u"310.15", 0)},
+        TypingCase{"MinusPutsASignInFront", C, PC, At(u"37.00", 2), u'-', false, At(u"-37.00", 3)},
+        TypingCase{"MinusTakesTheSignAway", C, PC, At(u"-37.00", 3), u'-', false, At(u"37.00", 2)},
+        TypingCase{"MinusWithTheCaretAtTheStartStaysAtTheStart", C, PC, At(u"-5", 0), u'-', false, At(u"5", 0)},
+        TypingCase{"MinusOverTheWholeSelectionReplacesIt", C, PC, Selected(u"37.00", 0, 5), u'-', false, At(u"-", 1)},
+        TypingCase{"MinusTakesAwayTheMinusNotTheFirstDigit", C, PC, At(u"37.-", 4), u'-', false, At(u"37.", 3)},
+        TypingCase{"LetterIsDropped", C, PC, At(u"37", 2), u'a', false, At(u"37", 2)},
+        TypingCase{"SpaceIsDropped", C, PC, At(u"37", 2), u' ', false, At(u"37", 2)},
+        TypingCase{"PlusIsDropped", C, PC, At(u"37", 2), u'+', false, At(u"37", 2)},
+        TypingCase{"ExponentIsDropped", C, PC, At(u"37", 2), u'e', false, At(u"37", 2)},
+        TypingCase{"CtrlCIsDropped", C, PC, Selected(u"37", 0, 2), char16_t{3}, false, Selected(u"37", 0, 2)},
+        TypingCase{"CtrlVIsDropped", C, PC, Selected(u"37", 0, 2), char16_t{22}, false, Selected(u"37", 0, 2)},
+        TypingCase{"CtrlXIsDropped", C, PC, Selected(u"37", 0, 2), char16_t{24}, false, Selected(u"37", 0, 2)},
+        TypingCase{"CtrlZIsDropped", C, PC, Selected(u"37", 0, 2), char16_t{26}, false, Selected(u"37", 0, 2)},
+        TypingCase{"EscapeCharacterIsDropped", C, PC, At(u"37", 2), char16_t{27}, false, At(u"37", 2)},
+        TypingCase{"LineFeedIsDropped", C, PC, At(u"37", 2), char16_t{10}, false, At(u"37", 2)},
+        TypingCase{"EnterIsDropped", C, PC, Selected(u"37", 0, 2), kEnter, false, Selected(u"37", 0, 2)},
+        TypingCase{"TabTypesNothing", C, PC, Selected(u"37", 0, 2), kTab, false, Selected(u"37", 0, 2)},
+        TypingCase{"NulIsDropped", C, PC, At(u"37", 2), char16_t{0}, false, At(u"37", 2)},
+        TypingCase{"BackspaceDeletesBeforeTheCaret", C, PC, At(u"37.5", 4), kBackspace, false, At(u"37.", 3)},
+        TypingCase{"BackspaceDeletesTheSelection", C, PC, Selected(u"37.5", 0, 2), kBackspace, false, At(u".5", 0)},
+        TypingCase{"BackspaceAtTheStartDoesNothing", C, PC, At(u"37.5", 0), kBackspace, false, At(u"37.5", 0)},
+        TypingCase{"CommaIsDroppedWithoutACommaSeparator", C, Separators{u'.', u'\''}, At(u"1", 1), u',', false, At(u"1", 1)},
+        TypingCase{"PointIsDroppedWithoutAPointSeparator", C, Separators{u',', u'\u202f'}, At(u"1", 1), u'.', false, At(u"1", 1)},
+        // The keypad's decimal key, "." with "," as the pair.
+        TypingCase{"KeypadDecimalInKelvinPointComma", K, PC, At(u"1", 1), u'.', true, At(u"1.", 2)},
+        TypingCase{"KeypadDecimalInCelsiusPointComma", C, PC, At(u"1", 1), u'.', true, At(u"1.", 2)},
+        TypingCase{"MainPointInCelsiusPointComma", C, PC, At(u"1", 1), u'.', false, At(u"1.", 2)},
+        // "," with "." as the pair: the keypad types "," only where the
+        // setting asks for it; the kelvin field gets a thousands separator.
+        TypingCase{"KeypadDecimalInKelvinCommaPoint", K, CP, At(u"1", 1), u'.', true, At(u"1.", 2)},
+        TypingCase{"KeypadDecimalInCelsiusCommaPoint", C, CP, At(u"1", 1), u'.', true, At(u"1,", 2)},
+        TypingCase{"KeypadDecimalInEmptyCelsiusCommaPoint", C, CP, At(u"", 0), u'.', true, At(u"0,", 2)},
+        TypingCase{"MainPointInCelsiusCommaPoint", C, CP, At(u"1", 1), u'.', false, At(u"1.", 2)},
+        TypingCase{"CommaInKelvinCommaPoint", K, CP, At(u"", 0), u',', false, At(u"0,", 2)},
+        // A decimal separator other than "," and "." cannot be typed.
+        TypingCase{"KeypadDecimalWithAnArabicSeparator", C, Separators{u'\u066b', u'\u066c'}, At(u"1", 1), u'.', true, At(u"1", 1)}),
+    [](const ::testing::TestParamInfo<TypingCase>& row) { return row.param.name; });
+
+TEST(Typing, KeypadDecimalInKelvinWithCommaPointReadsAsThousands)
+{
+    const Rules kelvin(kKelvinSettings, kCommaPoint);
+    State s = At(u"", 0);
+    for (char16_t ch : {u'1', u'.', u'5'})
+        s = kelvin.typeCharacter(s, ch, ch == u'.');
+    EXPECT_EQ(s.text, u"1.5");
+    EXPECT_EQ(kelvin.ReadValue(s), 15.0);
+}
+
+TEST(Typing, CaretKeysAndDelete)
+{
+    const State s = At(u"310.15", 3);
+    EXPECT_EQ(kKelvin.deleteForward(s), At(u"31015", 3));
+    EXPECT_EQ(kKelvin.deleteForward(At(u"31", 2)), At(u"31", 2));
+    EXPECT_EQ(kKelvin.deleteForward(Selected(u"310.15", 1, 3)), At(u"315", 1));
+    EXPECT_EQ(kKelvin.cutSelection(Selected(u"310.15", 0, 4)), At(u"15", 0));
+    EXPECT_EQ(kKelvin.moveCaret(s, 99, false), At(u"310.15", 6));
+    EXPECT_EQ(kKelvin.moveCaret(s, 5, true), Selected(u"310.15", 3, 2));
+    State backwards = kKelvin.moveCaret(s, 1, true);
+    EXPECT_EQ(backwards.selStart, 1u);
+    EXPECT_EQ(backwards.selLength, 2u);
+    EXPECT_EQ(backwards.caret, 1u);
+    EXPECT_EQ(kKelvin.moveCaret(backwards, 6, true), Selected(u"310.15", 3, 3));
+    EXPECT_EQ(kKelvin.selectAll(s), Selected(u"310.15", 0, 6));
+}
+
+// ---------------------------------------------------------------------------
+// Text assignment and WriteValue
+
+TEST(TextAssignment, NormalisesToTwoDecimals)
+{
+    struct Row {
+        const char16_t* text;
+        Separators separators;
+        const char16_t* shown;
+    };
+    const Row rows[] = {
+        {u"", kPointComma, u""},
+        {u"310.15", kPointComma, u"310.15"},
+        {u"37", kPointComma, u"37.00"},
+        {u"12.345", kPointComma, u"12.35"},
+        {u"abc", kPointComma, u"0.00"},
+        {u"1-2", kPointComma, u"0.00"},
+        {u"-", kPointComma, u"0.00"},
+        {u"1,234", kPointComma, u"1234.00"},
+        {u"-0.004", kPointComma, u"0.00"},
+        {u"1.234,5", kCommaPoint, u"1234,50"},
+        {u"98.60", kCommaPoint, u"9860,00"},
+        {u"12\u066b5", Separators{u'\u066b', u'\u066c'}, u"12\u066b50"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Printable(row.text));
+        const Rules rules(kSignedSettings, row.separators);
+        const State s = rules.assignText(At(u"x", 1), row.text);
+        EXPECT_EQ(Printable(s.text), Printable(row.shown));
+        EXPECT_EQ(s.caret, 0u);
+        EXPECT_FALSE(s.hasSelection());
+        EXPECT_EQ(rules.assignText(s, s.text), s) << "assignment is idempotent";
+    }
+}
+
+TEST(TextAssignment, LeavesAFieldThatWouldNotChangeUntouched)
+{
+    const State selected = Selected(u"37.00", 1, 2);
+    EXPECT_EQ(kCelsius.assignText(selected, u"37"), selected);
+    EXPECT_EQ(kCelsius.WriteValue(selected, 37.0), selected);
+    EXPECT_EQ(kCelsius.WriteValue(selected, 37.001), selected);
+
+    const State changed = kCelsius.WriteValue(selected, 38.0);
+    EXPECT_EQ(changed, At(u"38.00", 0));
+
+    State withEntry = At(u"37.5", 4);
+    withEntry.entryText = u"37.00";
+    EXPECT_EQ(kCelsius.WriteValue(withEntry, 12).entryText, u"37.00");
+}
+
+TEST(WriteValue, ReadingWhatWasWrittenGivesTheRoundedValue)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> values(-20000.0, 20000.0);
+    for (int i = 0; i < 2000; ++i) {
+        const double v = values(random);
+        const State s = kCelsius.WriteValue(State{}, v);
+        SCOPED_TRACE(::testing::Message() << v << " shown as " << Printable(s.text));
+        EXPECT_LE(std::fabs(kCelsius.ReadValue(s) - v), 0.005 + 1e-9);
+        EXPECT_EQ(kCelsius.WriteValue(s, kCelsius.ReadValue(s)), s);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Paste
+
+TEST(Paste, TakesOnlyNumberLikeTextAndPlacesTheCaret)
+{
+    struct Row {
+        const char* name;
+        Settings settings;
+        State before;
+        std::optional<std::u16string> clipboard;
+        State after;
+    };
+    const Row rows[] = {
+        {"NoText", C, At(u"37.00", 2), std::nullopt, At(u"37.00", 2)},
+        {"EmptyText", C, At(u"37.00", 2), u"", At(u"37.00", 2)},
+        {"LettersAreRefusedButTheCaretMoves", C, At(u"37.00", 2), u"abc", At(u"37.00", 5)},
+        {"IntoAnEmptyField", C, At(u"", 0), u"12.345", At(u"12.35", 5)},
+        {"NegativeIntoKelvin", K, At(u"", 0), u"-5", At(u"-5.00", 2)},
+        {"AtTheCaret", C, At(u"37.00", 2), u"5", At(u"375.00", 3)},
+        {"OverASelection", C, Selected(u"310.15", 0, 3), u"42", Selected(u"42.15", 0, 2)},
+        {"RefusedOverASelection", C, Selected(u"310.15", 0, 3), u"x", Selected(u"310.15", 0, 1)},
+        {"SecondSeparatorIsRefused", C, At(u"37.00", 5), u".5", At(u"37.00", 5)},
+        {"ThousandsAreReadAway", C, At(u"", 0), u"1,234", At(u"1234.00", 5)},
+        {"PastTheEndIsTheEnd", C, Selected(u"1", 0, 1), u"0000000007", Selected(u"7.00", 0, 4)},
+        {"NulIsRefused", C, At(u"1", 1), std::u16string(u"2\0" u"3", 3), At(u"1", 1)},
+        {"NonAsciiIsRefused", C, At(u"1", 1), u"\u00b0\U0001F321", At(u"1", 1)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Rules rules(row.settings, kPointComma);
+        std::optional<std::u16string_view> clip;
+        if (row.clipboard)
+            clip = *row.clipboard;
+        EXPECT_EQ(rules.paste(row.before, clip), row.after);
+    }
+}
+
+TEST(Paste, AMegabyteOfDigitsEndsAsTheLargestDouble)
+{
+    const std::u16string digits(1 << 20, u'7');
+    const State s = kCelsius.paste(At(u"", 0), digits);
+    EXPECT_EQ(s.text, kCelsius.format(std::numeric_limits<double>::max()));
+    EXPECT_EQ(s.caret, s.text.size());
+}
+
+// ---------------------------------------------------------------------------
+// Focus and Escape
+
+TEST(Focus, EnteringCopiesTheEntryTextAndSelectsAll)
+{
+    const State s = kCelsius.focusIn(At(u"37.00", 2));
+    EXPECT_EQ(s.entryText, u"37.00");
+    EXPECT_EQ(s, [] {
+        State want = Selected(u"37.00", 0, 5);
+        want.entryText = u"37.00";
+        return want;
+    }());
+}
+
+TEST(Focus, LeavingAlwaysShowsTwoDecimals)
+{
+    struct Row {
+        const char16_t* text;
+        Separators separators;
+        const char16_t* shown;
+    };
+    const Row rows[] = {
+        {u"37.5", kPointComma, u"37.50"},    {u"", kPointComma, u"0.00"},
+        {u"-", kPointComma, u"0.00"},        {u"1,234", kPointComma, u"1234.00"},
+        {u"12.", kPointComma, u"12.00"},     {u"-0", kPointComma, u"0.00"},
+        {u"-0.004", kPointComma, u"0.00"},   {u"1,2,3", kPointComma, u"123.00"},
+        {u"310.15", kPointComma, u"310.15"}, {u"37,5", kCommaPoint, u"37,50"},
+        {u"1.5", kCommaPoint, u"15,00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Printable(row.text));
+        const Rules rules(kSignedSettings, row.separators);
+        EXPECT_EQ(Printable(rules.focusOut(At(row.text, 0)).text), Printable(row.shown));
+    }
+    // A field already showing its value keeps caret and selection.
+    const State shown = Selected(u"37.00", 1, 1);
+    EXPECT_EQ(kCelsius.focusOut(shown), shown);
+}
+
+TEST(Escape, BringsBackTheEntryTextSelected)
+{
+    State s = kCelsius.focusIn(At(u"37.00", 0));
+    s = kCelsius.typeCharacter(s, u'5');
+    ASSERT_EQ(s.text, u"5");
+    s = kCelsius.escape(s);
+    State want = Selected(u"37.00", 0, 5);
+    want.entryText = u"37.00";
+    EXPECT_EQ(s, want);
+    EXPECT_EQ(kCelsius.escape(s), want) << "again at the release";
+
+    State typed = At(u"12", 2);
+    typed.entryText = u"37.5";  // as it was when the focus came in
+    EXPECT_EQ(kCelsius.escape(typed).text, u"37.50");
+    typed.entryText = u"";
+    EXPECT_EQ(kCelsius.escape(typed).text, u"");
+}
+
+// ---------------------------------------------------------------------------
+// Separators
+
+TEST(Separators, FromTheRegionalSettingsOrPointAndComma)
+{
+    struct Row {
+        const char16_t* decimal;
+        const char16_t* thousands;
+        Separators expected;
+    };
+    const Row rows[] = {
+        {u".", u",", {u'.', u','}},
+        {u",", u".", {u',', u'.'}},
+        {u",", u"\u202f", {u',', u'\u202f'}},
+        {u",", u"\u00a0", {u',', u'\u00a0'}},
+        {u"\u066b", u"\u066c", {u'\u066b', u'\u066c'}},
+        {u"", u"", {u'.', u','}},
+        {u"..", u",", {u'.', u','}},
+        {u"5", u",", {u'.', u','}},
+        {u"-", u",", {u'.', u','}},
+        {u"\n", u",", {u'.', u','}},
+        {u",", u"", {u',', u'.'}},
+        {u".", u"", {u'.', u','}},
+        {u".", u".", {u'.', u','}},
+        {u",", u",", {u',', u'.'}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Printable(row.decimal) + " / " + Printable(row.thousands));
+        EXPECT_EQ(Separators::FromRegional(row.decimal, row.thousands), row.expected);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Whatever comes in
+
+TEST(BadInput, NoOperationBreaksOnHostileTextOrSeparators)
+{
+    std::mt19937 random(20261216);
+    const std::u16string alphabet = u"0123456789-.,\u202f\u00a0 e+\u0000\u066b\xd800\xdfff\uffff";
+    const Separators pairs[] = {kPointComma, kCommaPoint, {u'\u066b', u'\u066c'},
+                                {u',', u'\u202f'}, {u'.', u'.'}, {u'0', u'-'}};
+    for (int round = 0; round < 3000; ++round) {
+        const Rules rules({round % 2 == 0, round % 3 == 0, 2}, pairs[static_cast<std::size_t>(round) % std::size(pairs)]);
+        std::u16string text;
+        const std::size_t length = random() % 24;
+        for (std::size_t i = 0; i < length; ++i)
+            text.push_back(random() % 4 == 0 ? static_cast<char16_t>(random())
+                                             : alphabet[random() % alphabet.size()]);
+        State s = At(text, random() % (length + 2));
+        s.selLength = static_cast<std::size_t>(random() % 5);
+        s = rules.typeCharacter(s, static_cast<char16_t>(random() % 128), random() % 2 == 0);
+        s = rules.paste(s, std::u16string_view(text).substr(0, random() % (length + 1)));
+        EXPECT_LE(s.caret, s.text.size());
+        EXPECT_LE(s.selStart + s.selLength, s.text.size());
+        s = rules.focusOut(s);
+        const std::u16string shown = s.text;
+        ASSERT_TRUE(shown.find(u"inf") == std::u16string::npos && shown.find(u"nan") == std::u16string::npos)
+            << Printable(shown);
+        EXPECT_NE(shown, u"-0" + std::u16string(1, rules.separators.decimal) + u"00");
+        EXPECT_TRUE(std::isfinite(rules.ReadValue(s)));
+    }
+}
