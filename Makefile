@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR := $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test clean
+.PHONY: deps configure build run test clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -15,6 +15,13 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2; \
+	  exit 1; \
+	fi
+	$(BUILD_DIR)/app/ostra-varnik
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)

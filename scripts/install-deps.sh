@@ -3,7 +3,8 @@
 # missing, and a locale with a decimal comma for the locale test.
 set -eu
 
-PACKAGES="g++ make cmake ninja-build pkgconf libgtest-dev libgmock-dev googletest locales"
+PACKAGES="g++ make cmake ninja-build pkgconf libgtest-dev libgmock-dev googletest locales
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2"
 
 missing=""
 for package in $PACKAGES; do

@@ -1,0 +1,35 @@
+#include "app/startup.h"
+
+#include "ui/converter/Unit2.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace startup {
+
+void SetUpApplication(QApplication& application)
+{
+    // What the desktop shows for the converter window, which has no title of
+    // its own.
+    QApplication::setApplicationDisplayName(QStringLiteral("Ostra Varnik"));
+    QApplication::setApplicationName(QStringLiteral("ostra-varnik"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.3"));
+    application.setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.png")));
+    TAdvEdit::setSeparators(TAdvEdit::regionalSeparators());
+}
+
+void CreateWindows()
+{
+    Varnikform = new TVarnikform;
+}
+
+int Run(QApplication& application)
+{
+    Varnikform->show();
+    const int status = application.exec();
+    delete Varnikform;
+    Varnikform = nullptr;
+    return status;
+}
+
+} // namespace startup

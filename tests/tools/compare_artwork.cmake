@@ -1,0 +1,46 @@
+cmake_minimum_required(VERSION 3.25)
+
+# Runs the artwork tool into a fresh folder and compares every file it writes, byte for byte,
+# with the committed one.
+#
+#   cmake -DTOOL=<ovr-artwork> -DOUT=<folder> -DCOMMITTED=<resources> -DEXPECTED=<a;b;...>
+#         -P compare_artwork.cmake
+foreach(var TOOL OUT COMMITTED EXPECTED)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "compare_artwork.cmake needs -D${var}=...")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ovr-artwork failed (${status})")
+endif()
+
+file(GLOB written RELATIVE "${OUT}" "${OUT}/*")
+set(problems "")
+foreach(name IN LISTS EXPECTED)
+    if(NOT name IN_LIST written)
+        list(APPEND problems "${name}: not written by the tool")
+    endif()
+endforeach()
+foreach(name IN LISTS written)
+    if(NOT EXISTS "${COMMITTED}/${name}")
+        list(APPEND problems "${name}: written by the tool but not committed")
+        continue()
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}/${name}" "${COMMITTED}/${name}"
+                    RESULT_VARIABLE different)
+    if(NOT different EQUAL 0)
+        list(APPEND problems "${name}: differs from the committed file")
+    endif()
+endforeach()
+
+if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "The committed artwork is not what ovr-artwork writes:\n  ${text}\n"
+                        "Run ovr-artwork into resources/ and commit the result.")
+endif()
+list(LENGTH written count)
+message(STATUS "${count} files match the committed artwork")

@@ -1,0 +1,87 @@
+#include "ui/converter/Unit2.h"
+
+#include "ui/converter/synchronisation.h"
+
+#include <QEvent>
+
+TVarnikform* Varnikform = nullptr;
+
+TVarnikform::TVarnikform(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setupUi(this);
+    // The stored place; the desktop does not place this window itself.
+    move(property("Left").toInt(), property("Top").toInt());
+    AdvEditK->setFocus(Qt::OtherFocusReason);
+}
+
+bool TVarnikform::event(QEvent* event)
+{
+    // Only the first activation counts: later ones (back from the About box,
+    // back from another program) leave the fields alone.
+    if (event->type() == QEvent::WindowActivate && !firstActivationDone_) {
+        firstActivationDone_ = true;
+        FormActivate();
+    }
+    return QWidget::event(event);
+}
+
+void TVarnikform::changeEvent(QEvent* event)
+{
+    // The regional settings changed: every field uses the new separators
+    // from its next keystroke, read or write on.
+    if (event->type() == QEvent::LocaleChange)
+        TAdvEdit::setSeparators(TAdvEdit::regionalSeparators());
+    QWidget::changeEvent(event);
+}
+
+void TVarnikform::FormActivate()
+{
+    AdvEditK->WriteValue(310.15);
+    AdvEditC->WriteValue(37);
+    AdvEditF->WriteValue(98.6);
+}
+
+bool TVarnikform::dispatchCommandKey(int key)
+{
+    // The modifiers held with the key are not looked at.
+    if (key == Qt::Key_F1) {
+        BitBtn1Click();
+        return true;
+    }
+    if (key == Qt::Key_F3) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+void TVarnikform::AdvEditKKeyUp(int key, Qt::KeyboardModifiers)
+{
+    if (dispatchCommandKey(key))
+        return;
+    synchronisation::FromKelvin(*AdvEditK, *AdvEditC, *AdvEditF);
+}
+
+void TVarnikform::AdvEditCKeyUp(int key, Qt::KeyboardModifiers)
+{
+    if (dispatchCommandKey(key))
+        return;
+    synchronisation::FromCelsius(*AdvEditK, *AdvEditC, *AdvEditF);
+}
+
+void TVarnikform::AdvEditFKeyUp(int key, Qt::KeyboardModifiers)
+{
+    if (dispatchCommandKey(key))
+        return;
+    synchronisation::FromFahrenheit(*AdvEditK, *AdvEditC, *AdvEditF);
+}
+
+void TVarnikform::BitBtn1Click()
+{
+    // The About box arrives with its own window.
+}
+
+void TVarnikform::BitBtn2Click()
+{
+    close();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The converter window: a borderless thermometer holding the kelvin, Celsius
+// and Fahrenheit fields. Whenever a key is released in a field, that field is
+// held within its scale's limits and the other two are rewritten from it.
+
+#include "ui/converter/advedit.h"
+#include "ui/converter/skinwidgets.h"
+#include "ui_Unit2.h"
+
+#include <QWidget>
+
+class TVarnikform : public QWidget, public Ui::TVarnikform {
+    Q_OBJECT
+
+public:
+    explicit TVarnikform(QWidget* parent = nullptr);
+
+public slots:
+    // The window's first activation writes the example values.
+    void FormActivate();
+    void AdvEditKKeyUp(int key, Qt::KeyboardModifiers shift);
+    void AdvEditCKeyUp(int key, Qt::KeyboardModifiers shift);
+    void AdvEditFKeyUp(int key, Qt::KeyboardModifiers shift);
+    // Help: shows the About box.
+    void BitBtn1Click();
+    // Quit: closes the window, which ends the program.
+    void BitBtn2Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // F1 and F3 mean the same in every field; true when the key was one of them.
+    bool dispatchCommandKey(int key);
+
+    bool firstActivationDone_ = false;
+};
+
+// The one converter window, created at start-up.
+extern TVarnikform* Varnikform;

@@ -1,0 +1,81 @@
+#pragma once
+
+// The numeric field: a line edit whose every change of text goes through the
+// numeric field's rules. Keys that only move the caret or the selection are
+// left to the line edit; everything else is handled or dropped here.
+
+#include "ui/converter/numericfieldrules.h"
+
+#include <QLineEdit>
+
+class QMenu;
+
+class TAdvEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(bool Signed READ isSigned WRITE setSigned)
+    Q_PROPERTY(bool ExcelStyleDecimalSeparator READ excelStyleDecimalSeparator WRITE
+                   setExcelStyleDecimalSeparator)
+    Q_PROPERTY(int Precision READ precision WRITE setPrecision)
+
+public:
+    explicit TAdvEdit(QWidget* parent = nullptr);
+
+    // The separators every field uses, from the regional settings.
+    static numeric_field::Separators separators();
+    static void setSeparators(numeric_field::Separators separators);
+    static numeric_field::Separators regionalSeparators();
+
+    bool isSigned() const { return settings_.Signed; }
+    void setSigned(bool on) { settings_.Signed = on; }
+    bool excelStyleDecimalSeparator() const { return settings_.ExcelStyleDecimalSeparator; }
+    void setExcelStyleDecimalSeparator(bool on) { settings_.ExcelStyleDecimalSeparator = on; }
+    int precision() const { return settings_.Precision; }
+    void setPrecision(int decimals) { settings_.Precision = decimals; }
+
+    // Setting the text as a whole goes through text assignment (this hides
+    // QLineEdit::setText on purpose, also for the form's stored texts).
+    void setText(const QString& text);
+
+    double ReadValue() const;
+    void WriteValue(double value);
+
+    QString entryText() const { return QString::fromStdU16String(entryText_); }
+
+    // The field as the rules see it, and the way back.
+    numeric_field::State state() const;
+    void setState(const numeric_field::State& state);
+
+    // The context menu's Paste and Shift+Insert.
+    void pasteFromClipboard();
+
+signals:
+    // At every release of a key while the field has the focus, once every
+    // character the key produced has been applied; not for auto-repeats.
+    void keyUp(int key, Qt::KeyboardModifiers shift);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    numeric_field::Rules rules() const;
+    void typeText(const QString& text, bool fromKeypad);
+    void copySelection() const;
+    void cutSelection();
+    void deleteSelection();
+    void pasteText(const QString& text, bool hasText);
+    QMenu* editMenu();
+
+    numeric_field::Settings settings_;
+    std::u16string entryText_;
+    bool clickOnSelection_ = false;
+};

@@ -1,0 +1,224 @@
+#include "ui/converter/skinwidgets.h"
+
+#include "ui/converter/regiondata.h"
+
+#include <QBitmap>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <span>
+
+namespace {
+
+// The same picture drawn for twice the pixel density: "name@2x.ext".
+QString doubleDensityPath(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return path + QStringLiteral("@2x");
+    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
+QRegion regionFromBytes(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const auto parsed = region_data::Parse(std::span(data, static_cast<std::size_t>(bytes.size())));
+    QRegion region;
+    if (!parsed)
+        return region;
+    for (const region_data::Rect& r : parsed->rects) {
+        if (r.right > r.left && r.bottom > r.top)
+            region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    return region;
+}
+
+// A glyph frame with the key colour (its bottom-left pixel) made transparent.
+QPixmap glyphFrame(const QImage& glyph, int frame, int frames)
+{
+    const int width = glyph.width() / frames;
+    QImage image = glyph.copy(frame * width, 0, width, glyph.height())
+                       .convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = glyph.pixel(0, glyph.height() - 1) | 0xff000000u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] | 0xff000000u) == key)
+                line[x] = 0;
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TCoolForm::TCoolForm(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Placed on a window, the skin takes its border away.
+    if (parent != nullptr && parent->isWindow())
+        parent->setWindowFlag(Qt::FramelessWindowHint, true);
+}
+
+void TCoolForm::setPicture(const QString& resource)
+{
+    picturePath_ = resource;
+    picture1x_ = QPixmap(resource);
+    picture2x_ = QPixmap();
+    triedPicture2x_ = false;
+    update();
+}
+
+const QPixmap& TCoolForm::pixmapFor(qreal ratio)
+{
+    if (ratio > 1.0 && !triedPicture2x_) {
+        triedPicture2x_ = true;
+        const QString path = doubleDensityPath(picturePath_);
+        if (QFileInfo::exists(path)) {
+            picture2x_ = QPixmap(path);
+            picture2x_.setDevicePixelRatio(2.0);
+        }
+    }
+    return ratio > 1.0 && !picture2x_.isNull() ? picture2x_ : picture1x_;
+}
+
+void TCoolForm::setMask2(const QString& resource)
+{
+    maskPath_ = resource;
+    QFile file(resource);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    region_ = regionFromBytes(bytes);
+    QWidget* w = window();
+    if (region_.isEmpty())
+        w->clearMask();
+    else
+        w->setMask(region_);
+}
+
+void TCoolForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pixmapFor(devicePixelRatioF()));
+}
+
+void TCoolForm::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    QWindow* handle = window()->windowHandle();
+    if (handle != nullptr && handle->startSystemMove()) {
+        emit moveStarted(true);
+        return;
+    }
+    // No move from the desktop: the window follows the pointer until release.
+    following_ = true;
+    grabOffset_ = event->globalPosition().toPoint() - window()->pos();
+    emit moveStarted(false);
+}
+
+void TCoolForm::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (following_)
+        window()->move(event->globalPosition().toPoint() - grabOffset_);
+}
+
+void TCoolForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        following_ = false;
+}
+
+// ---------------------------------------------------------------------------
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+int TLabel::fontHeight() const
+{
+    return -font().pixelSize();
+}
+
+void TLabel::setFontHeight(int height)
+{
+    QFont f = font();
+    f.setPixelSize(height < 0 ? -height : height);
+    setFont(f);
+}
+
+void TLabel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+
+TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void TSpeedButton::setGlyph(const QString& resource)
+{
+    glyphPath_ = resource;
+    rebuildIcon();
+}
+
+void TSpeedButton::setNumGlyphs(int frames)
+{
+    numGlyphs_ = frames < 1 ? 1 : frames;
+    rebuildIcon();
+}
+
+void TSpeedButton::rebuildIcon()
+{
+    const QImage glyph(glyphPath_);
+    if (glyph.isNull()) {
+        setIcon(QIcon());
+        return;
+    }
+    QIcon icon;
+    const int frames = numGlyphs_;
+    icon.addPixmap(glyphFrame(glyph, 0, frames), QIcon::Normal);
+    if (frames > 1)
+        icon.addPixmap(glyphFrame(glyph, 1, frames), QIcon::Disabled);
+    const QImage glyph2x(doubleDensityPath(glyphPath_));
+    if (!glyph2x.isNull()) {
+        QPixmap normal = glyphFrame(glyph2x, 0, frames);
+        normal.setDevicePixelRatio(2.0);
+        icon.addPixmap(normal, QIcon::Normal);
+        if (frames > 1) {
+            QPixmap disabled = glyphFrame(glyph2x, 1, frames);
+            disabled.setDevicePixelRatio(2.0);
+            icon.addPixmap(disabled, QIcon::Disabled);
+        }
+    }
+    setIcon(icon);
+    setIconSize(QSize(glyph.width() / frames, glyph.height()));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// The small controls the converter window is made of, with the settings its
+// stored description gives them.
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPoint>
+#include <QRegion>
+#include <QToolButton>
+#include <QWidget>
+
+// The skin: paints the skin picture unscaled at the top-left corner, cuts the
+// window to the stored region and moves the window while its body is dragged
+// with the left button.
+class TCoolForm : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Picture READ picture WRITE setPicture)
+    Q_PROPERTY(QString Mask2 READ mask2 WRITE setMask2)
+
+public:
+    explicit TCoolForm(QWidget* parent = nullptr);
+
+    QString picture() const { return picturePath_; }
+    void setPicture(const QString& resource);
+    QString mask2() const { return maskPath_; }
+    // Reads the region bytes and applies the region to the window at once.
+    void setMask2(const QString& resource);
+
+    // The region the stored bytes describe; empty when there is none.
+    QRegion storedRegion() const { return region_; }
+    // Whether the window is following the pointer (when the desktop has no
+    // move of its own to offer).
+    bool followingPointer() const { return following_; }
+
+signals:
+    void moveStarted(bool bySystem);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const QPixmap& pixmapFor(qreal ratio);
+
+    QString picturePath_;
+    QString maskPath_;
+    QPixmap picture1x_;
+    QPixmap picture2x_;
+    bool triedPicture2x_ = false;
+    QRegion region_;
+    bool following_ = false;
+    QPoint grabOffset_;
+};
+
+// A unit label: fixed size, transparent, and it keeps mouse presses to
+// itself so that a press on it moves nothing.
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(int FontHeight READ fontHeight WRITE setFontHeight)
+
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    int fontHeight() const;
+    // The characters' height in pixels, as a negative number.
+    void setFontHeight(int height);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// A flat picture button that never takes the focus. Its glyph holds
+// NumGlyphs frames side by side: normal, then disabled; the colour of the
+// bottom-left pixel is transparent.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+    Q_PROPERTY(QString Glyph READ glyph WRITE setGlyph)
+    Q_PROPERTY(int NumGlyphs READ numGlyphs WRITE setNumGlyphs)
+
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+
+    QString glyph() const { return glyphPath_; }
+    void setGlyph(const QString& resource);
+    int numGlyphs() const { return numGlyphs_; }
+    void setNumGlyphs(int frames);
+
+private:
+    void rebuildIcon();
+
+    QString glyphPath_;
+    int numGlyphs_ = 1;
+};
