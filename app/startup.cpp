@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
 
 #include <QApplication>
@@ -21,14 +22,16 @@ void SetUpApplication(QApplication& application)
 void CreateWindows()
 {
     Varnikform = new TVarnikform;
+    AboutBox = new TAboutBox(Varnikform);
 }
 
 int Run(QApplication& application)
 {
     Varnikform->show();
     const int status = application.exec();
-    delete Varnikform;
+    delete Varnikform;  // and the About box with it
     Varnikform = nullptr;
+    AboutBox = nullptr;
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/converter/Unit2.h"
 
+#include "ui/about/About.h"
 #include "ui/converter/synchronisation.h"
 
 #include <QEvent>
@@ -78,7 +79,13 @@ void TVarnikform::AdvEditFKeyUp(int key, Qt::KeyboardModifiers)
 
 void TVarnikform::BitBtn1Click()
 {
-    // The About box arrives with its own window.
+    // Modal: the converter takes no input until the box closes, and the
+    // field that had the focus gets it back.
+    if (AboutBox == nullptr)
+        return;
+    AboutBox->exec();
+    // Where the desktop does not hand the activation back by itself.
+    activateWindow();
 }
 
 void TVarnikform::BitBtn2Click()

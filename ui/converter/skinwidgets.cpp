@@ -160,6 +160,25 @@ void TLabel::setFontHeight(int height)
     setFont(f);
 }
 
+void TLabel::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    fitToText();
+}
+
+void TLabel::fitToText()
+{
+    if (autoSize_)
+        resize(sizeHint());
+}
+
+void TLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+}
+
 void TLabel::mousePressEvent(QMouseEvent* event)
 {
     event->accept();

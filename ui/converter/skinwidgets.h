@@ -60,6 +60,7 @@ private:
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(int FontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
@@ -67,11 +68,20 @@ public:
     int fontHeight() const;
     // The characters' height in pixels, as a negative number.
     void setFontHeight(int height);
+    // A label that sizes itself to its text keeps its top-left corner.
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitToText();
+
+    bool autoSize_ = false;
 };
 
 // A flat picture button that never takes the focus. Its glyph holds

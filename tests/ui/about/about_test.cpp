@@ -1,0 +1,251 @@
+// The About box on its own, and opened from the converter by Help and F1.
+
+#include "app/startup.h"
+#include "ui/about/About.h"
+#include "ui/converter/Unit2.h"
+
+#include <QDesktopServices>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// Stands in for the desktop's URL opener.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class AboutTest : public QObject {
+    Q_OBJECT
+
+private:
+    UrlCatcher catcher;
+
+    // Runs `whileOpen` once the box is the active modal window, from inside
+    // the modal loop that `open` starts.
+    static void whileModal(const std::function<void()>& open, const std::function<void()>& whileOpen)
+    {
+        struct Poll {
+            std::function<void()> whileOpen;
+            bool ran = false;
+            bool over = false;
+        };
+        auto poll = std::make_shared<Poll>();
+        poll->whileOpen = whileOpen;
+        std::function<void()> check;
+        check = [poll, &check] {
+            if (poll->over)
+                return;
+            if (QApplication::activeModalWidget() != AboutBox || QApplication::activeWindow() != AboutBox) {
+                QTimer::singleShot(5, check);
+                return;
+            }
+            poll->ran = true;
+            poll->whileOpen();
+            if (AboutBox->isVisible())
+                AboutBox->close();
+        };
+        QTimer::singleShot(0, check);
+        open();
+        poll->over = true;
+        QVERIFY(poll->ran);
+        QVERIFY(!AboutBox->isVisible());
+    }
+
+    static bool centredOnTheScreen()
+    {
+        const QPoint offset = AboutBox->frameGeometry().center() - AboutBox->screen()->geometry().center();
+        return offset.manhattanLength() <= 2;  // halves of odd sizes
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        startup::SetUpApplication(*application);
+        TAdvEdit::setSeparators({u'.', u','});
+    }
+
+    void init()
+    {
+        catcher.urls.clear();
+        startup::CreateWindows();
+        Varnikform->show();
+        QVERIFY(QTest::qWaitForWindowActive(Varnikform));
+    }
+
+    void cleanup()
+    {
+        delete Varnikform;
+        Varnikform = nullptr;
+        AboutBox = nullptr;
+    }
+
+    void isCreatedHiddenRightAfterTheConverter()
+    {
+        QVERIFY(AboutBox != nullptr);
+        QVERIFY(!AboutBox->isVisible());
+        QCOMPARE(AboutBox->parentWidget(), Varnikform);
+    }
+
+    void windowAndControls()
+    {
+        QCOMPARE(AboutBox->windowTitle(), QStringLiteral("  About  Ostra Varnik"));
+        QCOMPARE(AboutBox->size(), QSize(322, 218));
+        QCOMPARE(AboutBox->minimumSize(), AboutBox->maximumSize());
+        QCOMPARE(AboutBox->palette().color(QPalette::Window), QColor(255, 64, 64));
+        QCOMPARE(AboutBox->MainPanel->palette().color(QPalette::Window), QColor(0, 255, 255));
+        QCOMPARE(AboutBox->MainPanel->frameShadow(), QFrame::Sunken);
+        QCOMPARE(AboutBox->UrlBtn->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+
+        struct Control {
+            QWidget* widget;
+            QWidget* parent;
+            QRect geometry;
+        };
+        const Control controls[] = {
+            {AboutBox->OkBitBtn, AboutBox, QRect(126, 180, 70, 26)},
+            {AboutBox->MainPanel, AboutBox, QRect(6, 8, 310, 160)},
+            {AboutBox->ProgramIcon, AboutBox->MainPanel, QRect(18, 13, 95, 77)},
+            {AboutBox->Label1, AboutBox->MainPanel, QRect(130, 52, 164, 20)},
+            {AboutBox->CopyrightLabel, AboutBox->MainPanel, QRect(120, 78, 180, 13)},
+            {AboutBox->UrlBtn, AboutBox->MainPanel, QRect(40, 105, 230, 20)},
+            {AboutBox->CommentsLabel, AboutBox->MainPanel, QRect(18, 135, 275, 13)},
+        };
+        for (const Control& c : controls) {
+            QCOMPARE(c.widget->parentWidget(), c.parent);
+            QCOMPARE(c.widget->geometry(), c.geometry);
+        }
+        // These two size themselves to their text, from their stored corner.
+        QCOMPARE(AboutBox->ProductNameLabel->pos(), QPoint(158, 12));
+        QCOMPARE(AboutBox->ProductNameLabel->size(), AboutBox->ProductNameLabel->sizeHint());
+        QCOMPARE(AboutBox->Label2->pos(), QPoint(162, 35));
+
+        QCOMPARE(AboutBox->OkBitBtn->text(), QStringLiteral("&OK"));
+        QVERIFY(AboutBox->OkBitBtn->isDefault());
+        QCOMPARE(AboutBox->ProductNameLabel->text(), QStringLiteral("Ostra Varnik"));
+        QCOMPARE(AboutBox->ProductNameLabel->font().pixelSize(), 19);
+        QVERIFY(AboutBox->ProductNameLabel->font().bold());
+        QCOMPARE(AboutBox->Label2->text(), QStringLiteral("Torvel"));
+        QCOMPARE(AboutBox->Label1->text(), QStringLiteral("Temperature Converter"));
+        QCOMPARE(AboutBox->CommentsLabel->text(),
+                 QStringLiteral("Simple to use: Just change any field to update the others!"));
+        QVERIFY(AboutBox->CommentsLabel->wordWrap());
+        QCOMPARE(AboutBox->ProgramIcon->pixmap().size(), QSize(95, 77));
+        // The address is ours, on a domain reserved for examples.
+        QVERIFY(AboutBox->UrlBtn->text().contains(QStringLiteral(".example.")));
+    }
+
+    void opensCentredWithOkFocusedThenRemembersTheFocus()
+    {
+        whileModal([] { Varnikform->BitBtn1Click(); }, [] {
+            QCOMPARE(QApplication::focusWidget(), AboutBox->OkBitBtn);
+            QVERIFY(centredOnTheScreen());
+            QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), AboutBox->UrlBtn);
+            AboutBox->move(10, 10);  // the user moves it away
+        });
+        whileModal([] { Varnikform->BitBtn1Click(); }, [] {
+            QVERIFY(centredOnTheScreen());
+            QCOMPARE(QApplication::focusWidget(), AboutBox->UrlBtn);
+            QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), AboutBox->OkBitBtn);
+        });
+    }
+
+    void keysThatClose_data()
+    {
+        QTest::addColumn<bool>("onAddress");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("urlsOpened");
+        QTest::newRow("Esc on OK") << false << Qt::Key_Escape << true << 0;
+        QTest::newRow("Esc on the address") << true << Qt::Key_Escape << true << 0;
+        QTest::newRow("Enter on OK") << false << Qt::Key_Return << true << 0;
+        QTest::newRow("Enter on the address") << true << Qt::Key_Return << false << 1;
+        QTest::newRow("Space on the address") << true << Qt::Key_Space << false << 1;
+    }
+
+    void keysThatClose()
+    {
+        QFETCH(bool, onAddress);
+        QFETCH(Qt::Key, key);
+        QFETCH(bool, closes);
+        QFETCH(int, urlsOpened);
+        whileModal([] { AboutBox->exec(); }, [&] {
+            if (onAddress)
+                AboutBox->UrlBtn->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(AboutBox->windowHandle(), key);
+            QCOMPARE(AboutBox->isVisible(), !closes);
+            QCOMPARE(catcher.urls.size(), urlsOpened);
+        });
+    }
+
+    void theAddressButtonOpensTheHomePageAndStaysOpen()
+    {
+        whileModal([] { AboutBox->exec(); }, [this] {
+            QTest::mouseClick(AboutBox->UrlBtn, Qt::LeftButton);
+            QCOMPARE(catcher.urls, QList<QUrl>{QUrl(AboutBox->UrlBtn->text() + "/index.html")});
+            QVERIFY(AboutBox->isVisible());
+        });
+    }
+
+    void theCloseBoxWorksAsOk()
+    {
+        whileModal([] { AboutBox->exec(); }, [] {
+            QVERIFY(AboutBox->close());
+            QVERIFY(!AboutBox->isVisible());
+            QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
+        });
+    }
+
+    void helpAndF1OpenItAndTheConverterGetsItsFocusBack_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("Help button") << "help";
+        QTest::newRow("F1 in a field") << "F1";
+    }
+
+    void helpAndF1OpenItAndTheConverterGetsItsFocusBack()
+    {
+        QFETCH(QString, route);
+        QWindow* converter = Varnikform->windowHandle();
+        QTest::keyClick(converter, Qt::Key_Tab);
+        for (const char ch : {'3', '7', '.', '5'})
+            QTest::keyClick(converter, ch);
+        QCOMPARE(Varnikform->AdvEditC->text(), QStringLiteral("37.5"));
+
+        whileModal(
+            [&] {
+                if (route == "help")
+                    QTest::mouseClick(Varnikform->SpeedButton2, Qt::LeftButton);
+                else
+                    QTest::keyClick(converter, Qt::Key_F1);
+            },
+            [] {
+                // The converter takes no input meanwhile; its field was
+                // reformatted on losing the focus.
+                QVERIFY(!Varnikform->isActiveWindow());
+                QCOMPARE(Varnikform->AdvEditC->text(), QStringLiteral("37.50"));
+                QTest::keyClick(Varnikform->windowHandle(), Qt::Key_9);
+                QCOMPARE(Varnikform->AdvEditC->text(), QStringLiteral("37.50"));
+            });
+        QTRY_COMPARE(QApplication::activeWindow(), Varnikform);
+        QCOMPARE(QApplication::focusWidget(), Varnikform->AdvEditC);
+        QCOMPARE(Varnikform->AdvEditC->selectedText(), QStringLiteral("37.50"));
+        QCOMPARE(Varnikform->AdvEditK->text(), QStringLiteral("310.65"));
+        QCOMPARE(Varnikform->AdvEditF->text(), QStringLiteral("99.50"));
+    }
+};
+
+QTEST_MAIN(AboutTest)
+#include "about_test.moc"
