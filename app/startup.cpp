@@ -15,6 +15,9 @@ void SetUpApplication(QApplication& application)
     QApplication::setApplicationDisplayName(QStringLiteral("Ostra Varnik"));
     QApplication::setApplicationName(QStringLiteral("ostra-varnik"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.3"));
+    // The desktop entry's name: the app id on Wayland, and how the desktop
+    // finds the icon and the menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.OstraVarnik"));
     application.setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.png")));
     TAdvEdit::setSeparators(TAdvEdit::regionalSeparators());
 }

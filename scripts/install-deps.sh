@@ -4,7 +4,8 @@
 set -eu
 
 PACKAGES="g++ make cmake ninja-build pkgconf libgtest-dev libgmock-dev googletest locales
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2"
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2
+  desktop-file-utils appstream dpkg-dev file"
 
 missing=""
 for package in $PACKAGES; do

@@ -67,26 +67,49 @@ TCoolForm::TCoolForm(QWidget* parent) : QWidget(parent)
         parent->setWindowFlag(Qt::FramelessWindowHint, true);
 }
 
-void TCoolForm::setPicture(const QString& resource)
+void DensityPicture::load(const QString& resource)
 {
-    picturePath_ = resource;
-    picture1x_ = QPixmap(resource);
-    picture2x_ = QPixmap();
-    triedPicture2x_ = false;
+    path_ = resource;
+    normal_ = QPixmap(resource);
+    doubled_ = QPixmap();
+    triedDoubled_ = false;
+}
+
+const QPixmap& DensityPicture::forRatio(qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 1.0 && !triedDoubled_) {
+        triedDoubled_ = true;
+        const QString doubledPath = doubleDensityPath(path_);
+        if (QFileInfo::exists(doubledPath)) {
+            doubled_ = QPixmap(doubledPath);
+            doubled_.setDevicePixelRatio(2.0);
+        }
+    }
+    return devicePixelRatio > 1.0 && !doubled_.isNull() ? doubled_ : normal_;
+}
+
+// ---------------------------------------------------------------------------
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::setPicture(const QString& resource)
+{
+    picture_.load(resource);
     update();
 }
 
-const QPixmap& TCoolForm::pixmapFor(qreal ratio)
+void TImage::paintEvent(QPaintEvent*)
 {
-    if (ratio > 1.0 && !triedPicture2x_) {
-        triedPicture2x_ = true;
-        const QString path = doubleDensityPath(picturePath_);
-        if (QFileInfo::exists(path)) {
-            picture2x_ = QPixmap(path);
-            picture2x_.setDevicePixelRatio(2.0);
-        }
-    }
-    return ratio > 1.0 && !picture2x_.isNull() ? picture2x_ : picture1x_;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_.forRatio(devicePixelRatioF()));
+}
+
+// ---------------------------------------------------------------------------
+
+void TCoolForm::setPicture(const QString& resource)
+{
+    picture_.load(resource);
+    update();
 }
 
 void TCoolForm::setMask2(const QString& resource)
@@ -107,7 +130,7 @@ void TCoolForm::setMask2(const QString& resource)
 void TCoolForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, pixmapFor(devicePixelRatioF()));
+    painter.drawPixmap(0, 0, picture_.forRatio(devicePixelRatioF()));
 }
 
 void TCoolForm::mousePressEvent(QMouseEvent* event)

@@ -10,6 +10,22 @@
 #include <QToolButton>
 #include <QWidget>
 
+// A stored picture, with its version drawn for twice the pixel density
+// ("name@2x.ext") where there is one; both show at the same logical size.
+class DensityPicture {
+public:
+    void load(const QString& resource);
+    QString path() const { return path_; }
+    QSize size() const { return normal_.size(); }
+    const QPixmap& forRatio(qreal devicePixelRatio);
+
+private:
+    QString path_;
+    QPixmap normal_;
+    QPixmap doubled_;
+    bool triedDoubled_ = false;
+};
+
 // The skin: paints the skin picture unscaled at the top-left corner, cuts the
 // window to the stored region and moves the window while its body is dragged
 // with the left button.
@@ -21,7 +37,7 @@ class TCoolForm : public QWidget {
 public:
     explicit TCoolForm(QWidget* parent = nullptr);
 
-    QString picture() const { return picturePath_; }
+    QString picture() const { return picture_.path(); }
     void setPicture(const QString& resource);
     QString mask2() const { return maskPath_; }
     // Reads the region bytes and applies the region to the window at once.
@@ -43,16 +59,30 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    const QPixmap& pixmapFor(qreal ratio);
-
-    QString picturePath_;
+    DensityPicture picture_;
     QString maskPath_;
-    QPixmap picture1x_;
-    QPixmap picture2x_;
-    bool triedPicture2x_ = false;
     QRegion region_;
     bool following_ = false;
     QPoint grabOffset_;
+};
+
+// A picture drawn unscaled at its top-left corner, sharp at any density.
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Picture READ picture WRITE setPicture)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    QString picture() const { return picture_.path(); }
+    void setPicture(const QString& resource);
+    QSize pictureSize() const { return picture_.size(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DensityPicture picture_;
 };
 
 // A unit label: fixed size, transparent, and it keeps mouse presses to

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(AboutBox->CommentsLabel->text(),
                  QStringLiteral("Simple to use: Just change any field to update the others!"));
         QVERIFY(AboutBox->CommentsLabel->wordWrap());
-        QCOMPARE(AboutBox->ProgramIcon->pixmap().size(), QSize(95, 77));
+        QCOMPARE(AboutBox->ProgramIcon->pictureSize(), QSize(95, 77));
         // The address is ours, on a domain reserved for examples.
         QVERIFY(AboutBox->UrlBtn->text().contains(QStringLiteral(".example.")));
     }

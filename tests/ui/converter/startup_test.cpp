@@ -1,6 +1,7 @@
 // The start-up sequence and the end of the program.
 
 #include "app/startup.h"
+#include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
 
 #include <QTimer>
@@ -24,13 +25,17 @@ private slots:
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Ostra Varnik"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.OstraVarnik"));
         QVERIFY(!QApplication::windowIcon().isNull());
 
         QVERIFY(Varnikform == nullptr);
         startup::CreateWindows();
         QVERIFY(Varnikform != nullptr);
         QVERIFY(!Varnikform->isVisible());
-        QCOMPARE(QApplication::topLevelWidgets().first(), Varnikform);
+        // The About box comes second: it belongs to the converter window.
+        QVERIFY(AboutBox != nullptr);
+        QCOMPARE(AboutBox->parentWidget(), Varnikform);
+        QVERIFY(!AboutBox->isVisible());
 
         bool sawWindow = false;
         QTimer::singleShot(0, [&] {

@@ -1,0 +1,62 @@
+# Where the converter goes when installed, and the Debian package built from
+# that (cpack -G DEB in the build folder). Included at the end of the
+# top-level CMakeLists.txt, after the ostra-varnik target exists.
+
+include(GNUInstallDirs)
+
+set(OSTRA_APP_ID org.example.OstraVarnik)
+set(OSTRA_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR}/../resources)
+
+install(TARGETS ostra-varnik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${OSTRA_RESOURCES_DIR}/${OSTRA_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${OSTRA_RESOURCES_DIR}/${OSTRA_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The icon theme looks icons up by the application id, so each picture is
+# renamed on the way in.
+set(OSTRA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${OSTRA_RESOURCES_DIR}/mainicon.png
+        DESTINATION ${OSTRA_ICON_DIR}/32x32/apps RENAME ${OSTRA_APP_ID}.png)
+install(FILES ${OSTRA_RESOURCES_DIR}/mainicon-48.png
+        DESTINATION ${OSTRA_ICON_DIR}/48x48/apps RENAME ${OSTRA_APP_ID}.png)
+install(FILES ${OSTRA_RESOURCES_DIR}/icon.svg
+        DESTINATION ${OSTRA_ICON_DIR}/scalable/apps RENAME ${OSTRA_APP_ID}.svg)
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ostra-varnik)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Torvel")
+set(CPACK_PACKAGE_CONTACT "Torvel <torvel@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Convert temperatures between kelvin, Celsius and Fahrenheit")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small desktop temperature converter drawn as a thermometer. Its window\n"
+    "holds three fields, for kelvin, degrees Celsius and degrees Fahrenheit:\n"
+    "type a temperature into any one of them and the other two show the same\n"
+    "temperature, with two decimals, held within each scale's limits.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://ostravarnik.example.org")
+# Files and folders in the package get fixed modes, whatever the umask of
+# whoever builds it.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CPACK_PACKAGE_HOMEPAGE_URL}")
+# dpkg-shlibdeps fills in the libraries the binary links to. Qt loads its
+# platform plugins (xcb among them) at run time, which dpkg-shlibdeps cannot
+# see, and libqt6gui6 only recommends them: without them the window never
+# opens.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+
+include(CPack)

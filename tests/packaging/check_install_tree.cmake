@@ -1,0 +1,153 @@
+# Installs the build into a fresh prefix and checks what lands there: exactly
+# the program, its desktop entry, its metainfo and its icons, each under the
+# name the desktop looks it up by, and each pointing at the others correctly.
+#
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=... -DVERSION=...
+#         -DBINDIR=bin -DDATADIR=share -P check_install_tree.cmake
+
+foreach(variable BUILD_DIR PREFIX SOURCE_DIR VERSION BINDIR DATADIR)
+  if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
+    message(FATAL_ERROR "check_install_tree.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+set(app_id org.example.OstraVarnik)
+set(failures 0)
+macro(fail)
+  message(SEND_ERROR ${ARGN})
+  math(EXPR failures "${failures} + 1")
+endmacro()
+
+file(REMOVE_RECURSE ${PREFIX})
+file(MAKE_DIRECTORY ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE install_result)
+if(NOT install_result EQUAL 0)
+  message(FATAL_ERROR "cmake --install ${BUILD_DIR} failed: ${install_result}")
+endif()
+
+set(program ${BINDIR}/ostra-varnik)
+set(desktop_entry ${DATADIR}/applications/${app_id}.desktop)
+set(metainfo ${DATADIR}/metainfo/${app_id}.metainfo.xml)
+set(icon_32 ${DATADIR}/icons/hicolor/32x32/apps/${app_id}.png)
+set(icon_48 ${DATADIR}/icons/hicolor/48x48/apps/${app_id}.png)
+set(icon_svg ${DATADIR}/icons/hicolor/scalable/apps/${app_id}.svg)
+
+# Nothing missing and nothing else: a package carries what the install puts
+# down, so a stray library or test program would ship too.
+set(expected ${program} ${desktop_entry} ${metainfo} ${icon_32} ${icon_48} ${icon_svg})
+list(SORT expected)
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
+list(SORT installed)
+if(NOT installed STREQUAL expected)
+  set(missing ${expected})
+  set(extra ${installed})
+  if(installed)
+    list(REMOVE_ITEM missing ${installed})
+    list(REMOVE_ITEM extra ${expected})
+  endif()
+  fail("installed tree differs: missing [${missing}], unexpected [${extra}]")
+endif()
+
+# The program: an ELF executable.
+if(EXISTS ${PREFIX}/${program})
+  file(READ ${PREFIX}/${program} magic LIMIT 4 HEX)
+  if(NOT magic STREQUAL "7f454c46")
+    fail("${program} is not an ELF file")
+  endif()
+  # Every user may run it, not only the one who installed it.
+  execute_process(COMMAND stat --format=%a ${PREFIX}/${program}
+                  OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE stat_result)
+  if(NOT stat_result EQUAL 0 OR NOT mode MATCHES "^[0-7]*[1357][1357][1357]$")
+    fail("${program} has mode '${mode}', not executable by owner, group and others")
+  endif()
+endif()
+
+# The text files go in unchanged.
+foreach(pair "${desktop_entry}=${app_id}.desktop" "${metainfo}=${app_id}.metainfo.xml")
+  string(REPLACE "=" ";" pair ${pair})
+  list(GET pair 0 installed_file)
+  list(GET pair 1 source_file)
+  if(EXISTS ${PREFIX}/${installed_file})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+                            ${PREFIX}/${installed_file} ${SOURCE_DIR}/resources/${source_file}
+                    RESULT_VARIABLE differ)
+    if(NOT differ EQUAL 0)
+      fail("${installed_file} differs from resources/${source_file}")
+    endif()
+  endif()
+endforeach()
+
+# Each bitmap icon has the size of the folder it sits in.
+foreach(pair "${icon_32}=32" "${icon_48}=48")
+  string(REPLACE "=" ";" pair ${pair})
+  list(GET pair 0 icon)
+  list(GET pair 1 size)
+  if(NOT EXISTS ${PREFIX}/${icon})
+    continue()
+  endif()
+  # PNG signature (8 bytes), IHDR length and type (8), width (4), height (4).
+  file(READ ${PREFIX}/${icon} header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 0 16 signature)
+  string(SUBSTRING "${header}" 24 8 chunk)
+  string(SUBSTRING "${header}" 32 8 width_hex)
+  string(SUBSTRING "${header}" 40 8 height_hex)
+  if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT chunk STREQUAL "49484452")
+    fail("${icon} is not a PNG file")
+    continue()
+  endif()
+  math(EXPR width "0x${width_hex}")
+  math(EXPR height "0x${height_hex}")
+  if(NOT width EQUAL size OR NOT height EQUAL size)
+    fail("${icon} is ${width}x${height}, expected ${size}x${size}")
+  endif()
+endforeach()
+
+if(EXISTS ${PREFIX}/${icon_svg})
+  file(READ ${PREFIX}/${icon_svg} svg)
+  if(NOT svg MATCHES "<svg[ \t\r\n]")
+    fail("${icon_svg} is not an SVG picture")
+  endif()
+endif()
+
+# The desktop entry starts the installed program and names the installed icons.
+if(EXISTS ${PREFIX}/${desktop_entry})
+  file(STRINGS ${PREFIX}/${desktop_entry} exec_lines REGEX "^Exec=")
+  file(STRINGS ${PREFIX}/${desktop_entry} icon_lines REGEX "^Icon=")
+  string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" exec "${exec_lines}")
+  string(REGEX REPLACE "^Icon=" "" icon "${icon_lines}")
+  if(NOT EXISTS ${PREFIX}/${BINDIR}/${exec})
+    fail("desktop entry runs '${exec}', which is not installed in ${BINDIR}")
+  endif()
+  if(NOT icon STREQUAL app_id)
+    fail("desktop entry names icon '${icon}', but the icons are installed as ${app_id}")
+  endif()
+endif()
+
+# The metainfo names itself, the desktop entry, the program and this version.
+if(EXISTS ${PREFIX}/${metainfo})
+  file(READ ${PREFIX}/${metainfo} xml)
+  string(REGEX MATCH "<id>([^<]*)</id>" ignored "${xml}")
+  if(NOT CMAKE_MATCH_1 STREQUAL app_id)
+    fail("metainfo id is '${CMAKE_MATCH_1}', expected ${app_id}")
+  endif()
+  string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" ignored "${xml}")
+  if(NOT CMAKE_MATCH_1 STREQUAL "${app_id}.desktop")
+    fail("metainfo launches '${CMAKE_MATCH_1}', expected ${app_id}.desktop")
+  endif()
+  string(REGEX MATCH "<binary>([^<]*)</binary>" ignored "${xml}")
+  if(CMAKE_MATCH_1 STREQUAL "" OR NOT EXISTS ${PREFIX}/${BINDIR}/${CMAKE_MATCH_1})
+    fail("metainfo provides binary '${CMAKE_MATCH_1}', which is not installed in ${BINDIR}")
+  endif()
+  # Releases are listed newest first.
+  string(REGEX MATCH "<release[^>]* version=\"([^\"]*)\"" ignored "${xml}")
+  if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    fail("newest release in the metainfo is '${CMAKE_MATCH_1}', the project is ${VERSION}")
+  endif()
+endif()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} problem(s) in the installed tree under ${PREFIX}")
+endif()
+message(STATUS "installed tree under ${PREFIX} is complete")
