@@ -1,0 +1,45 @@
+// The separators come from the user's regional settings (LC_ALL, LC_NUMERIC,
+// LANG); each run of this test sets them and says what it expects in
+// EXPECTED_SEPARATORS: the decimal separator, then the thousands separator.
+
+#include "app/startup.h"
+#include "ui/about/About.h"
+#include "ui/converter/Unit2.h"
+
+#include <QtTest>
+
+class RegionalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void separatorsFollowTheRegionalSettings()
+    {
+        const QString expected = qEnvironmentVariable("EXPECTED_SEPARATORS");
+        QCOMPARE(expected.size(), 2);
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        startup::SetUpApplication(*application);
+        const numeric_field::Separators separators = TAdvEdit::separators();
+        QCOMPARE(QChar(separators.decimal), expected.at(0));
+        QCOMPARE(QChar(separators.thousands), expected.at(1));
+
+        startup::CreateWindows();
+        Varnikform->show();
+        QVERIFY(QTest::qWaitForWindowActive(Varnikform));
+        const QString dec = expected.left(1);
+        QCOMPARE(Varnikform->AdvEditK->text(), "310" + dec + "15");
+        // The keypad's decimal key types the regional separator in Celsius.
+        QTest::keyClick(Varnikform->windowHandle(), Qt::Key_Tab);
+        QTest::keyClick(Varnikform->windowHandle(), Qt::Key_1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+        QApplication::sendEvent(Varnikform->AdvEditC, &press);
+        QTest::keyClick(Varnikform->windowHandle(), Qt::Key_5);
+        QCOMPARE(Varnikform->AdvEditC->text(), "1" + dec + "5");
+        QCOMPARE(Varnikform->AdvEditK->text(), "274" + dec + "65");
+        delete Varnikform;
+        Varnikform = nullptr;
+        AboutBox = nullptr;
+    }
+};
+
+QTEST_MAIN(RegionalTest)
+#include "regional_test.moc"

@@ -1,0 +1,269 @@
+#!/usr/bin/python3
+"""The real program on a real X server: real key and mouse input from xdotool,
+the window's place and shape from xwininfo, and the fields' texts read back
+over the accessibility bus (AT-SPI). Run inside dbus-run-session:
+
+    dbus-run-session -- /usr/bin/python3 x11_session.py PATH/TO/ostra-varnik
+"""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+PROGRAM = sys.argv[1]
+FAILURES = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        FAILURES.append(what)
+
+
+def wait_for(predicate, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    return predicate()
+
+
+def run(*args, **kwargs):
+    return subprocess.run(args, check=True, capture_output=True, text=True, **kwargs).stdout
+
+
+class Display:
+    """An Xvfb server of our own, optionally with openbox managing it."""
+
+    def __init__(self, window_manager):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = os.read(read, 16).decode().strip()
+        os.close(read)
+        self.env = dict(os.environ, DISPLAY=":" + number)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.manager = None
+        if window_manager:
+            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(0.5)
+
+    def tool(self, *args):
+        return run(*args, env=self.env)
+
+    def close(self):
+        for process in (self.manager, self.server):
+            if process is not None:
+                process.terminate()
+                process.wait(timeout=10)
+
+
+class Converter:
+    """The program under test, its window and its accessible fields."""
+
+    def __init__(self, display):
+        self.display = display
+        env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.process = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE, text=True)
+        self.window = wait_for(lambda: self.find_window("ostra-varnik"))
+        assert self.window, "the converter window never appeared"
+        self.fields = wait_for(self.find_fields)
+        assert self.fields, "the fields never appeared on the accessibility bus"
+
+    def find_window(self, name):
+        try:
+            found = self.display.tool("xdotool", "search", "--onlyvisible", "--classname", name)
+        except subprocess.CalledProcessError:
+            return None
+        ids = found.split()
+        return ids[-1] if ids else None
+
+    def application(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "ostra-varnik" and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def accessible(self, role, name):
+        app = self.application()
+        if app is None:
+            return None
+        return pyatspi.findDescendant(app, lambda n: n.getRoleName() == role and n.name == name)
+
+    def find_fields(self):
+        fields = [self.accessible("text", n) for n in ("Kelvin", "Degrees Celsius", "Degrees Fahrenheit")]
+        return fields if all(fields) else None
+
+    def texts(self):
+        return [f.queryText().getText(0, -1) for f in self.fields]
+
+    def expect(self, wanted, what):
+        got = wait_for(lambda: self.texts() == wanted and self.texts(), 5.0) or self.texts()
+        check(got == wanted, f"{what}: {got} (wanted {wanted})")
+
+    def key(self, *keys):
+        self.display.tool("xdotool", "key", "--delay", "30", *keys)
+        time.sleep(0.15)
+
+    def type(self, text):
+        self.display.tool("xdotool", "type", "--delay", "40", "--", text)
+        time.sleep(0.15)
+
+    def geometry(self):
+        info = self.display.tool("xwininfo", "-id", self.window)
+        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
+        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
+        return x, y, w, h
+
+    def shape(self):
+        info = self.display.tool("xwininfo", "-id", self.window, "-shape")
+        match = re.search(r"Window shape extents:\s+(\S+)", info)
+        return match.group(1) if match else None
+
+    def drag(self, dx, dy):
+        x, y, _, _ = self.geometry()
+        start = (x + 100, y + 300)  # on the bulb, between the buttons
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for step in range(1, 6):
+            time.sleep(0.05)
+            self.display.tool("xdotool", "mousemove", str(start[0] + dx * step // 5),
+                              str(start[1] + dy * step // 5))
+        time.sleep(0.1)
+        self.display.tool("xdotool", "mouseup", "1")
+        time.sleep(0.3)
+
+    def clipboard(self, data):
+        with tempfile.NamedTemporaryFile(delete=False) as f:
+            f.write(data)
+        # xclip stays behind as the clipboard's owner until the next copy.
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", f.name], env=self.display.env,
+                       check=True)
+        os.unlink(f.name)
+
+    def finish(self):
+        try:
+            return self.process.wait(timeout=10)
+        finally:
+            errors = self.process.stderr.read()
+            if errors.strip():
+                print("program said:", errors.strip()[:2000])
+
+
+def session_with_window_manager():
+    display = Display(window_manager=True)
+    try:
+        app = Converter(display)
+        check(app.geometry() == (182, 106, 202, 333), f"window 202x333 at +182+106: {app.geometry()}")
+        check(app.shape() == "160x326+20+2", f"shape extents 160x326+20+2: {app.shape()}")
+        app.expect(["310.15", "37.00", "98.60"], "example values at start")
+
+        app.type("20000")
+        app.expect(["10000.00", "9726.85", "17540.33"], "20000 K clamps to 10000")
+        app.key("Tab")
+        app.type("1")
+        app.key("KP_Decimal")
+        app.type("5")
+        app.expect(["274.65", "1.5", "34.70"], "keypad decimal in Celsius")
+        app.key("Tab")
+        app.type("-459.67")
+        app.expect(["0.00", "-273.15", "-459.67"], "-459.67 F left as typed")
+        app.key("Return")
+        app.type("5")
+        app.key("Escape")
+        app.expect(["0.00", "-273.15", "-459.67"], "Enter wraps to kelvin, Escape restores it")
+
+        # A held Backspace repeats until the field is empty, and the other
+        # two follow once it is let go.
+        app.key("Tab", "End")
+        display.tool("xdotool", "keydown", "BackSpace")
+        time.sleep(1.5)
+        display.tool("xdotool", "keyup", "BackSpace")
+        app.expect(["273.15", "", "32.00"], "a held Backspace empties the Celsius field")
+
+        # Pastes: a megabyte of digits is clamped, random bytes are refused.
+        app.clipboard(b"9" * (1 << 20))
+        app.key("ctrl+a", "shift+Insert")
+        app.expect(["10273.15", "10000.00", "18032.00"], "a megabyte of digits pasted")
+        app.clipboard(bytes(random.Random(7).randrange(256) for _ in range(4096)))
+        app.key("shift+Insert")
+        app.expect(["10273.15", "10000.00", "18032.00"], "random bytes refused")
+        app.key("ctrl+v")
+        app.expect(["10273.15", "10000.00", "18032.00"], "Ctrl+V does nothing")
+
+        # F1 opens the About box, modal; Esc and Alt+O close it.
+        for closing in ("Escape", "alt+o"):
+            app.key("F1")
+            box = wait_for(lambda: app.accessible("dialog", "  About  Ostra Varnik"))
+            check(bool(box), "F1 opens the About box")
+            check(bool(app.accessible("push button", "Home page")), "the address button is readable")
+            app.key("5")  # blocked: the converter takes no keys meanwhile
+            app.key(closing)
+            gone = wait_for(lambda: not app.accessible("dialog", "  About  Ostra Varnik") or
+                            not app.accessible("dialog", "  About  Ostra Varnik").getState().contains(pyatspi.STATE_SHOWING))
+            check(bool(gone), f"{closing} closes the About box")
+            app.expect(["10273.15", "10000.00", "18032.00"], f"values kept over the About box ({closing})")
+        app.type("37")
+        app.expect(["310.15", "37", "98.60"], "the focus came back to the Celsius field")
+
+        before = app.geometry()
+        app.drag(60, 40)
+        after = app.geometry()
+        check((after[0] - before[0], after[1] - before[1]) == (60, 40),
+              f"dragging the bulb moves the window by the desktop's move: {before} -> {after}")
+
+        app.key("F3")
+        status = app.finish()
+        check(status == 0, f"F3 ends the program with status 0: {status}")
+    finally:
+        display.close()
+
+
+def session_without_window_manager():
+    display = Display(window_manager=False)
+    try:
+        app = Converter(display)
+        check(app.geometry() == (182, 106, 202, 333), f"no window manager: 202x333 at +182+106: {app.geometry()}")
+        check(app.shape() == "160x326+20+2", f"no window manager: shape extents: {app.shape()}")
+        app.drag(-50, 30)
+        after = app.geometry()
+        check(after[:2] == (132, 136), f"no window manager: the window follows the pointer: {after}")
+        # A press on a label moves nothing.
+        display.tool("xdotool", "mousemove", str(after[0] + 128), str(after[1] + 120), "mousedown", "1",
+                     "mousemove", str(after[0] + 168), str(after[1] + 150), "mouseup", "1")
+        time.sleep(0.3)
+        check(app.geometry()[:2] == (132, 136), f"a press on a label moves nothing: {app.geometry()}")
+        app.process.terminate()
+        app.finish()
+    finally:
+        display.close()
+
+
+def main():
+    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip"):
+        if shutil.which(tool) is None:
+            print(f"FAIL {tool} is missing: run make deps")
+            return 1
+    # Start the accessibility bus before the program, so that it registers.
+    pyatspi.Registry.getDesktop(0)
+    session_with_window_manager()
+    session_without_window_manager()
+    print(f"x11 session: {len(FAILURES)} failed check(s)")
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
