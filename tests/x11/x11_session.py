@@ -170,6 +170,8 @@ def session_with_window_manager():
         check(app.geometry() == (182, 106, 202, 333), f"window 202x333 at +182+106: {app.geometry()}")
         check(app.shape() == "160x326+20+2", f"shape extents 160x326+20+2: {app.shape()}")
         app.expect(["310.15", "37.00", "98.60"], "example values at start")
+        for name in ("Help", "Quit"):
+            check(bool(app.accessible("push button", name)), f"the {name} button is readable")
 
         app.type("20000")
         app.expect(["10000.00", "9726.85", "17540.33"], "20000 K clamps to 10000")
@@ -209,7 +211,8 @@ def session_with_window_manager():
             app.key("F1")
             box = wait_for(lambda: app.accessible("dialog", "  About  Ostra Varnik"))
             check(bool(box), "F1 opens the About box")
-            check(bool(app.accessible("push button", "Home page")), "the address button is readable")
+            check(bool(app.accessible("push button", "Home page")) and bool(app.accessible("push button", "OK")),
+                  "the About box's buttons are readable")
             app.key("5")  # blocked: the converter takes no keys meanwhile
             app.key(closing)
             gone = wait_for(lambda: not app.accessible("dialog", "  About  Ostra Varnik") or
@@ -218,6 +221,15 @@ def session_with_window_manager():
             app.expect(["10273.15", "10000.00", "18032.00"], f"values kept over the About box ({closing})")
         app.type("37")
         app.expect(["310.15", "37", "98.60"], "the focus came back to the Celsius field")
+
+        # The middle button pastes the primary selection through the same rule.
+        x, y, _, _ = app.geometry()
+        for selection, wanted in ((b"abc", ["310.15", "37", "98.60"]), (b"5", ["310.15", "375.00", "98.60"])):
+            subprocess.run(["xclip", "-selection", "primary", "-i"], input=selection, env=display.env, check=True)
+            display.tool("xdotool", "mousemove", str(x + 69 + 46), str(y + 110 + 10), "click", "2")
+            app.expect(wanted, f"middle-click paste of {selection!r}")
+        app.key("shift")
+        app.expect(["648.15", "375.00", "707.00"], "the next key release synchronises")
 
         before = app.geometry()
         app.drag(60, 40)

@@ -211,18 +211,34 @@ private slots:
     void helpAndF1OpenItAndTheConverterGetsItsFocusBack_data()
     {
         QTest::addColumn<QString>("route");
-        QTest::newRow("Help button") << "help";
-        QTest::newRow("F1 in a field") << "F1";
+        QTest::addColumn<int>("tabs");  // from the kelvin field
+        QTest::addColumn<QStringList>("during");  // kelvin, Celsius, Fahrenheit
+        const QStringList typedInKelvin{"37.50", "-235.65", "-392.17"};
+        const QStringList typedInCelsius{"310.65", "37.50", "99.50"};
+        const QStringList typedInFahrenheit{"276.21", "3.06", "37.50"};
+        QTest::newRow("Help button, kelvin") << "help" << 0 << typedInKelvin;
+        QTest::newRow("Help button, Celsius") << "help" << 1 << typedInCelsius;
+        QTest::newRow("F1 in kelvin") << "F1" << 0 << typedInKelvin;
+        QTest::newRow("F1 in Celsius") << "F1" << 1 << typedInCelsius;
+        QTest::newRow("F1 in Fahrenheit") << "F1" << 2 << typedInFahrenheit;
     }
 
     void helpAndF1OpenItAndTheConverterGetsItsFocusBack()
     {
         QFETCH(QString, route);
+        QFETCH(int, tabs);
+        QFETCH(QStringList, during);
         QWindow* converter = Varnikform->windowHandle();
-        QTest::keyClick(converter, Qt::Key_Tab);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(converter, Qt::Key_Tab);
+        TAdvEdit* field = qobject_cast<TAdvEdit*>(QApplication::focusWidget());
+        QVERIFY(field != nullptr);
         for (const char ch : {'3', '7', '.', '5'})
             QTest::keyClick(converter, ch);
-        QCOMPARE(Varnikform->AdvEditC->text(), QStringLiteral("37.5"));
+        const auto texts = [] {
+            return QStringList{Varnikform->AdvEditK->text(), Varnikform->AdvEditC->text(),
+                               Varnikform->AdvEditF->text()};
+        };
 
         whileModal(
             [&] {
@@ -231,19 +247,18 @@ private slots:
                 else
                     QTest::keyClick(converter, Qt::Key_F1);
             },
-            [] {
-                // The converter takes no input meanwhile; its field was
-                // reformatted on losing the focus.
+            [&] {
+                // The converter takes no input meanwhile; the field that had
+                // the focus was reformatted on losing it, nothing else moved.
                 QVERIFY(!Varnikform->isActiveWindow());
-                QCOMPARE(Varnikform->AdvEditC->text(), QStringLiteral("37.50"));
+                QCOMPARE(texts(), during);
                 QTest::keyClick(Varnikform->windowHandle(), Qt::Key_9);
-                QCOMPARE(Varnikform->AdvEditC->text(), QStringLiteral("37.50"));
+                QCOMPARE(texts(), during);
             });
         QTRY_COMPARE(QApplication::activeWindow(), Varnikform);
-        QCOMPARE(QApplication::focusWidget(), Varnikform->AdvEditC);
-        QCOMPARE(Varnikform->AdvEditC->selectedText(), QStringLiteral("37.50"));
-        QCOMPARE(Varnikform->AdvEditK->text(), QStringLiteral("310.65"));
-        QCOMPARE(Varnikform->AdvEditF->text(), QStringLiteral("99.50"));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->selectedText(), field->text());
+        QCOMPARE(texts(), during);
     }
 };
 
