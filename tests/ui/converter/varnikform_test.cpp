@@ -5,6 +5,7 @@
 #include "ui/converter/regiondata.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -174,6 +175,34 @@ private slots:
         }
         QVERIFY(!form->mask().contains(QPoint(0, 0)));
         QVERIFY(!form->mask().contains(QPoint(201, 332)));
+    }
+
+    void regionBytesOffTheLayoutLeaveTheWindowRectangular_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("N = 0") << QByteArray(4, '\0');
+        QTest::newRow("empty") << QByteArray();
+        QByteArray wrongHeader(4 + 32, '\0');
+        wrongHeader[0] = 32;
+        wrongHeader[4] = 16;
+        QTest::newRow("header size 16") << wrongHeader;
+        QTest::newRow("N beyond the data") << QByteArray("\xff\xff\x00\x00\x20\x00\x00\x00", 8);
+    }
+
+    void regionBytesOffTheLayoutLeaveTheWindowRectangular()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(bytes);
+        file.close();
+        QWidget window;
+        auto* skin = new TCoolForm(&window);
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        window.setMask(QRegion(0, 0, 5, 5));
+        skin->setMask2(file.fileName());
+        QVERIFY(skin->storedRegion().isEmpty());
+        QVERIFY(window.mask().isEmpty());
     }
 
     void startsWithTheKelvinTextSelected()
