@@ -44,15 +44,26 @@ class Display:
     """An Xvfb server of our own, optionally with openbox managing it."""
 
     def __init__(self, window_manager):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = os.read(read, 16).decode().strip()
-        os.close(read)
-        self.env = dict(os.environ, DISPLAY=":" + number)
-        self.env.pop("WAYLAND_DISPLAY", None)
+        # The server names its own free display; one that does not answer
+        # (another server on the machine may be taking the same number at
+        # that moment) is given up for the next.
+        for attempt in range(5):
+            read, write = os.pipe()
+            self.server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                pass_fds=(write,), stderr=subprocess.DEVNULL)
+            os.close(write)
+            number = os.read(read, 16).decode().strip()
+            os.close(read)
+            self.env = dict(os.environ, DISPLAY=":" + number)
+            self.env.pop("WAYLAND_DISPLAY", None)
+            if wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
+                                               capture_output=True).returncode == 0, 5.0):
+                break
+            self.server.kill()
+            self.server.wait()
+        else:
+            raise AssertionError("no X server could be started")
         self.manager = None
         if window_manager:
             self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -77,8 +88,11 @@ class Converter:
         env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.process = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE, text=True)
-        self.window = wait_for(lambda: self.find_window("ostra-varnik"))
-        assert self.window, "the converter window never appeared"
+        self.window = wait_for(lambda: self.find_window("ostra-varnik"), 30.0)
+        if not self.window:
+            self.process.kill()
+            print("program said:", self.process.communicate()[1][-3000:])
+            raise AssertionError(f"the converter window never appeared (exit {self.process.returncode})")
         self.fields = wait_for(self.find_fields)
         assert self.fields, "the fields never appeared on the accessibility bus"
 
