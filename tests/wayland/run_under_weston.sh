@@ -1,0 +1,103 @@
+#!/bin/sh
+# Runs a test program under a headless Weston of its own:
+#
+#     run_under_weston.sh TEST_PROGRAM [ARGUMENTS...]
+#
+# Weston gets a fresh runtime folder and socket, so it neither sees nor
+# disturbs a desktop session; the program runs on Qt's wayland platform with
+# no X display. Weston is stopped whatever happens, and the script exits with
+# the program's status.
+#
+# OSTRA_QT_PLUGIN_DIR names Qt's plugin folder (the build passes it); without
+# it, qtpaths6 is asked.
+set -u
+
+if [ $# -lt 1 ]; then
+    echo "usage: $0 TEST_PROGRAM [ARGUMENTS...]" >&2
+    exit 2
+fi
+
+if ! command -v weston >/dev/null 2>&1; then
+    echo "$0: weston is not installed (Debian package: weston; 'make deps' installs it)" >&2
+    exit 1
+fi
+
+plugin_dir=${OSTRA_QT_PLUGIN_DIR:-}
+if [ -z "$plugin_dir" ] && command -v qtpaths6 >/dev/null 2>&1; then
+    plugin_dir=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null)
+fi
+if [ ! -e "$plugin_dir/platforms/libqwayland-generic.so" ]; then
+    echo "$0: Qt's Wayland platform plugin is not installed" \
+         "(no ${plugin_dir:-<Qt plugin folder>}/platforms/libqwayland-generic.so;" \
+         "Debian package: qt6-wayland; 'make deps' installs it)" >&2
+    exit 1
+fi
+
+runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/ostra-wayland.XXXXXX") || exit 1
+chmod 0700 "$runtime_dir"
+socket="ostra-varnik-test-$$"
+log="$runtime_dir/weston.log"
+weston_pid=""
+test_pid=""
+
+stop() {
+    status=$?
+    trap - EXIT INT TERM HUP
+    if [ -n "$test_pid" ] && kill -0 "$test_pid" 2>/dev/null; then
+        kill "$test_pid" 2>/dev/null
+        wait "$test_pid" 2>/dev/null
+    fi
+    if [ -n "$weston_pid" ] && kill -0 "$weston_pid" 2>/dev/null; then
+        kill "$weston_pid" 2>/dev/null
+        # Weston takes its shell clients down with it; give it a moment,
+        # then no more.
+        i=0
+        while kill -0 "$weston_pid" 2>/dev/null && [ "$i" -lt 50 ]; do
+            sleep 0.1
+            i=$((i + 1))
+        done
+        kill -9 "$weston_pid" 2>/dev/null
+        wait "$weston_pid" 2>/dev/null
+    fi
+    if [ "$status" -ne 0 ] && [ -s "$log" ]; then
+        echo "--- weston's log (without the protocol dump) ---" >&2
+        grep -v '\]\[proto\] ' "$log" >&2
+    fi
+    rm -rf "$runtime_dir"
+    exit "$status"
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+# "proto" logs every request and event, which lets the test see what the
+# program told the compositor.
+env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime_dir" \
+    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-config \
+           --log="$log" --logger-scopes=log,proto &
+weston_pid=$!
+
+i=0
+while [ ! -S "$runtime_dir/$socket" ]; do
+    if ! kill -0 "$weston_pid" 2>/dev/null; then
+        echo "$0: weston ended before it opened its socket" >&2
+        exit 1
+    fi
+    if [ "$i" -ge 100 ]; then
+        echo "$0: weston did not open its socket within 10 s" >&2
+        exit 1
+    fi
+    sleep 0.1
+    i=$((i + 1))
+done
+
+env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime_dir" WAYLAND_DISPLAY="$socket" \
+    QT_QPA_PLATFORM=wayland OSTRA_WESTON_LOG="$log" "$@" &
+test_pid=$!
+# Waiting in the background lets a signal to this script stop everything at
+# once.
+wait "$test_pid"
+status=$?
+test_pid=""
+exit "$status"

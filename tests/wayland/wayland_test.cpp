@@ -1,0 +1,318 @@
+// The program's own start-up under a Wayland compositor: the converter
+// window shows with its shape and size, answers keys that travel through
+// Qt's event delivery on the wayland platform, survives a press on its skin
+// and closes with F3, which ends the program.
+//
+// Run it with QT_QPA_PLATFORM=wayland and WAYLAND_DISPLAY set;
+// run_under_weston.sh starts a headless Weston for it. When OSTRA_WESTON_LOG
+// names Weston's protocol log, the test also reads there what the program
+// asked of the compositor.
+
+#include "app/startup.h"
+#include "ui/converter/Unit2.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+const QSize kWindowSize(202, 333);
+// On the bulb, where only the skin is.
+const QPoint kOnTheBulb(100, 300);
+
+struct ToplevelRequests {
+    bool found = false;
+    // Whether the compositor offered the program a seat (a keyboard and a
+    // pointer to give it).
+    bool seatOffered = false;
+    QByteArray appId;
+    bool inputRegionSet = false;
+    QRegion inputRegion;
+    QRect windowGeometry;
+};
+
+QRect rectFrom(const QString& arguments)
+{
+    const QStringList n = arguments.split(QStringLiteral(", "));
+    if (n.size() != 4)
+        return {};
+    return {n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt()};
+}
+
+// What the program's toplevel asked of the compositor, as Weston's "proto"
+// log scope records the requests. The one client that made an xdg_toplevel
+// is the program: the shell's own clients use other interfaces.
+ToplevelRequests readToplevelRequests(const QString& logPath)
+{
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression message(
+        QStringLiteral(R"(\]\[proto\] client (\S+) (rq|ev) (\w+)@(\d+)\.(\w+)\((.*)\)$)"));
+    static const QRegularExpression objectId(QStringLiteral(R"((\w+)@(\d+))"));
+
+    struct Client {
+        QHash<int, QRegion> regions;
+        QHash<int, std::optional<QRegion>> inputRegions;  // per surface; none: the whole surface
+        QHash<int, int> surfaceOfXdgSurface;
+        int toplevelXdgSurface = -1;
+        QByteArray appId;
+        QRect windowGeometry;
+        bool seatOffered = false;
+    };
+    QHash<QString, Client> clients;
+    QString program;
+
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QRegularExpressionMatch m = message.match(line);
+        if (!m.hasMatch())
+            continue;
+        Client& c = clients[m.captured(1)];
+        const bool isEvent = m.captured(2) == u"ev";
+        const QString interface = m.captured(3);
+        const int id = m.captured(4).toInt();
+        const QString name = m.captured(5);
+        const QString args = m.captured(6);
+        if (isEvent) {
+            if (interface == u"wl_registry" && name == u"global" && args.contains(u"\"wl_seat\""))
+                c.seatOffered = true;
+            continue;
+        }
+        const QRegularExpressionMatch firstObject = objectId.match(args);
+        const int argumentId = firstObject.hasMatch() ? firstObject.captured(2).toInt() : -1;
+
+        if (interface == u"wl_compositor" && name == u"create_region") {
+            c.regions[argumentId] = QRegion();
+        } else if (interface == u"wl_region" && name == u"add") {
+            c.regions[id] += rectFrom(args);
+        } else if (interface == u"wl_region" && name == u"subtract") {
+            c.regions[id] -= rectFrom(args);
+        } else if (interface == u"wl_surface" && name == u"set_input_region") {
+            if (argumentId < 0)
+                c.inputRegions[id] = std::nullopt;
+            else
+                c.inputRegions[id] = c.regions.value(argumentId);
+        } else if (interface == u"wl_surface" && name == u"destroy") {
+            c.inputRegions.remove(id);
+        } else if (interface == u"xdg_wm_base" && name == u"get_xdg_surface") {
+            // (new id xdg_surface@N, wl_surface@M)
+            QList<int> found;
+            for (auto it = objectId.globalMatch(args); it.hasNext();)
+                found << it.next().captured(2).toInt();
+            if (found.size() == 2)
+                c.surfaceOfXdgSurface[found[0]] = found[1];
+        } else if (interface == u"xdg_surface" && name == u"get_toplevel") {
+            c.toplevelXdgSurface = id;
+            program = m.captured(1);
+        } else if (interface == u"xdg_toplevel" && name == u"set_app_id") {
+            c.appId = args.mid(1, args.size() - 2).toUtf8();
+        } else if (interface == u"xdg_surface" && name == u"set_window_geometry" && id == c.toplevelXdgSurface) {
+            c.windowGeometry = rectFrom(args);
+        }
+    }
+
+    ToplevelRequests result;
+    if (program.isEmpty())
+        return result;
+    const Client& c = clients[program];
+    result.found = true;
+    result.seatOffered = c.seatOffered;
+    result.appId = c.appId;
+    const int surface = c.surfaceOfXdgSurface.value(c.toplevelXdgSurface, -1);
+    if (const auto it = c.inputRegions.constFind(surface); it != c.inputRegions.cend() && it->has_value()) {
+        result.inputRegionSet = true;
+        result.inputRegion = **it;
+    }
+    result.windowGeometry = c.windowGeometry;
+    return result;
+}
+
+} // namespace
+
+class WaylandTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Known from the compositor's log; without it, a seat is assumed.
+    std::optional<bool> seatOffered_;
+
+    static QWindow* window() { return Varnikform->windowHandle(); }
+
+    static QStringList texts()
+    {
+        return {Varnikform->AdvEditK->text(), Varnikform->AdvEditC->text(), Varnikform->AdvEditF->text()};
+    }
+
+    static void type(const QString& text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClick(window(), ch.toLatin1());
+    }
+
+    // The window is up as the program shows it: mapped and exposed by the
+    // compositor, at its size, cut to the skin's region.
+    void windowIsShown()
+    {
+        QVERIFY(Varnikform->isVisible());
+        QVERIFY(window() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(Varnikform));
+        QCOMPARE(Varnikform->size(), kWindowSize);
+        QCOMPARE(window()->size(), kWindowSize);
+
+        const QRegion region = Varnikform->CoolForm1->storedRegion();
+        QVERIFY(!region.isEmpty());
+        QCOMPARE(Varnikform->mask(), region);
+        // What the platform window was given.
+        QCOMPARE(window()->mask(), region);
+
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.OstraVarnik"));
+
+        // The compositor places the window itself and does not say where:
+        // the stored place is only a wish there. Nothing above depends on it.
+        qInfo("asked for (182, 106); the window's position as Qt sees it: (%d, %d)",
+              Varnikform->pos().x(), Varnikform->pos().y());
+    }
+
+    // What reached the compositor: the app id it matches with the desktop
+    // entry, the thermometer's outline as the part of the window that takes
+    // pointer input, and the window's size.
+    void compositorGotTheWindowAsShown()
+    {
+        const QString logPath = qEnvironmentVariable("OSTRA_WESTON_LOG");
+        if (logPath.isEmpty()) {
+            qInfo("no OSTRA_WESTON_LOG: what the compositor received is not looked at");
+            return;
+        }
+        // The window geometry comes with the first picture, maybe a round of
+        // events after the exposure.
+        ToplevelRequests sent;
+        QTRY_VERIFY_WITH_TIMEOUT((sent = readToplevelRequests(logPath)).windowGeometry.isValid(), 5000);
+        QVERIFY(sent.found);
+        QCOMPARE(sent.appId, QByteArrayLiteral("org.example.OstraVarnik"));
+        QVERIFY(sent.inputRegionSet);
+        QCOMPARE(sent.inputRegion, Varnikform->CoolForm1->storedRegion());
+        QCOMPARE(sent.windowGeometry, QRect(QPoint(0, 0), kWindowSize));
+        seatOffered_ = sent.seatOffered;
+    }
+
+    // Keys go through the window to the field that has the focus.
+    void typingConverts()
+    {
+        // With a seat, the compositor's keyboard enters the window once it
+        // is mapped, which activates it. (Qt's wayland platform does not
+        // claim to support activation, so qWaitForWindowActive is no use;
+        // and the platform window knows it is active a little before the
+        // application does.)
+        const bool active = seatOffered_.value_or(true)
+                                && QTest::qWaitFor([] { return QApplication::activeWindow() == Varnikform; });
+        if (active) {
+            qInfo("the compositor activated the window");
+        } else {
+            // A headless Weston has no seat: it activates no window and gives
+            // no keyboard focus. Keys sent to the window would still reach
+            // its focus field, but a field only takes the focus in (and
+            // selects its text on Tab) in the active window; so the window is
+            // activated on Qt's side, as a keyboard entering it would.
+            qInfo("the compositor did not activate the window (%s): activating it on Qt's side",
+                  seatOffered_.value_or(true) ? "no keyboard focus came" : "no seat, so no keyboard focus");
+            QApplication::setActiveWindow(Varnikform);
+            QCOMPARE(QApplication::activeWindow(), Varnikform);
+        }
+        QCOMPARE(QApplication::focusWidget(), Varnikform->AdvEditK);
+        QCOMPARE(texts(), (QStringList{"310.15", "37.00", "98.60"}));
+
+        // A field that gets the focus by Tab has its text selected: typing
+        // replaces it.
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(Varnikform->focusWidget(), Varnikform->AdvEditC);
+        type(QStringLiteral("100"));
+        QCOMPARE(texts(), (QStringList{"373.15", "100", "212.00"}));
+    }
+
+    // A left press on the skin asks the compositor to move the window or,
+    // when that is not to be had, follows the pointer until the release.
+    void pressOnTheSkin()
+    {
+        QCOMPARE(Varnikform->childAt(kOnTheBulb), Varnikform->CoolForm1);
+        QVERIFY(Varnikform->mask().contains(kOnTheBulb));
+        QSignalSpy moves(Varnikform->CoolForm1, &TCoolForm::moveStarted);
+
+        QTest::mousePress(window(), Qt::LeftButton, {}, kOnTheBulb);
+        QCOMPARE(moves.count(), 1);
+        const bool bySystem = moves.at(0).at(0).toBool();
+        qInfo(bySystem ? "the press started the compositor's move"
+                       : "the compositor offered no move: the window follows the pointer");
+        QCOMPARE(Varnikform->CoolForm1->followingPointer(), !bySystem);
+
+        const QPoint dragged = kOnTheBulb + QPoint(7, -5);
+        QTest::mouseMove(window(), dragged);
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, dragged);
+        QVERIFY(!Varnikform->CoolForm1->followingPointer());
+        QCOMPARE(moves.count(), 1);
+
+        // Still the same window, on screen at its size, the focus where it
+        // was (F3 next shows that keys still arrive).
+        QVERIFY(Varnikform->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(Varnikform));
+        QCOMPARE(window()->size(), kWindowSize);
+        QCOMPARE(Varnikform->focusWidget(), Varnikform->AdvEditC);
+    }
+
+    void f3Closes()
+    {
+        QTest::keyClick(window(), Qt::Key_F3);
+        QVERIFY(!Varnikform->isVisible());
+    }
+
+    void session()
+    {
+        for (void (WaylandTest::*step)() : {&WaylandTest::windowIsShown, &WaylandTest::compositorGotTheWindowAsShown,
+                                            &WaylandTest::typingConverts, &WaylandTest::pressOnTheSkin,
+                                            &WaylandTest::f3Closes}) {
+            (this->*step)();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    }
+
+    void startUpUnderTheCompositor()
+    {
+        // Qt and the program have nothing to warn about on a working
+        // Wayland session; a warning here is a fault to look into.
+        QTest::failOnWarning(QRegularExpression());
+
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        QVERIFY(application != nullptr);
+        startup::SetUpApplication(*application);
+        startup::CreateWindows();
+
+        bool sessionRan = false;
+        QTimer::singleShot(0, this, [&] {
+            sessionRan = true;
+            session();
+            // Whatever failed, the loop has to end.
+            if (Varnikform->isVisible())
+                Varnikform->close();
+        });
+        const int status = startup::Run(*application);
+        QVERIFY(sessionRan);
+        QCOMPARE(status, 0);
+        QVERIFY(Varnikform == nullptr);
+    }
+};
+
+QTEST_MAIN(WaylandTest)
+#include "wayland_test.moc"
