@@ -53,8 +53,16 @@ class Display:
                 ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                 pass_fds=(write,), stderr=subprocess.DEVNULL)
             os.close(write)
-            number = os.read(read, 16).decode().strip()
-            os.close(read)
+            # The number comes with a newline, perhaps in a write of its own:
+            # read up to it, and keep the pipe open while the server runs.
+            number = b""
+            while not number.endswith(b"\n"):
+                chunk = os.read(read, 16)
+                if not chunk:
+                    break
+                number += chunk
+            number = number.decode().strip()
+            self.pipe = read
             self.env = dict(os.environ, DISPLAY=":" + number)
             self.env.pop("WAYLAND_DISPLAY", None)
             if wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
@@ -62,6 +70,7 @@ class Display:
                 break
             self.server.kill()
             self.server.wait()
+            os.close(self.pipe)
         else:
             raise AssertionError("no X server could be started")
         self.manager = None
@@ -78,6 +87,7 @@ class Display:
             if process is not None:
                 process.terminate()
                 process.wait(timeout=10)
+        os.close(self.pipe)
 
 
 class Converter:
@@ -92,7 +102,10 @@ class Converter:
         if not self.window:
             self.process.kill()
             print("program said:", self.process.communicate()[1][-3000:])
-            raise AssertionError(f"the converter window never appeared (exit {self.process.returncode})")
+            answers = subprocess.run(["xdotool", "getdisplaygeometry"], env=display.env,
+                                     capture_output=True).returncode == 0
+            raise AssertionError(f"the converter window never appeared (exit {self.process.returncode}; "
+                                 f"the X server {'still answers' if answers else 'is gone'})")
         self.fields = wait_for(self.find_fields)
         assert self.fields, "the fields never appeared on the accessibility bus"
 
