@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR := $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test sanitize package clean
+.PHONY: deps configure build run test sanitize fuzz package clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -36,9 +36,15 @@ sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure --parallel $(JOBS)
 
+# The fuzz targets (Clang, libFuzzer, sanitizers), each for FUZZ_SECONDS on a
+# scratch copy of its seed corpus, with executions and coverage printed.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
+
 # A Debian package of the program, in the build folder.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

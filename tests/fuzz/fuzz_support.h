@@ -1,0 +1,160 @@
+#pragma once
+
+// What the fuzz targets share: a reader that takes the input front to back
+// (so that a hand-written seed reads the way it is meant), and the report of
+// a broken invariant before the process aborts.
+
+#include "ui/converter/numericfieldrules.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Takes bytes from the front; past the end every read gives zeros, so that
+// a short input still runs to its end.
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool empty() const { return position_ >= size_; }
+    std::size_t remaining() const { return empty() ? 0 : size_ - position_; }
+
+    std::uint8_t byte()
+    {
+        return empty() ? std::uint8_t{0} : data_[position_++];
+    }
+
+    char16_t unit()  // little-endian
+    {
+        const auto low = static_cast<unsigned>(byte());
+        const auto high = static_cast<unsigned>(byte());
+        return static_cast<char16_t>(low | high << 8);
+    }
+
+    std::uint64_t u64()  // little-endian
+    {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 8)
+            value |= static_cast<std::uint64_t>(byte()) << shift;
+        return value;
+    }
+
+    // Copies n bytes (zeros past the end).
+    void bytes(void* out, std::size_t n)
+    {
+        auto* to = static_cast<std::uint8_t*>(out);
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = byte();
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+// ASCII as it is, anything else as \uXXXX; long texts are cut.
+inline std::string Printable(std::u16string_view text, std::size_t limit = 120)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+        const char16_t ch = text[i];
+        if (ch >= 0x20 && ch < 0x7f) {
+            out.push_back(static_cast<char>(ch));
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out.push_back(hex[(ch >> shift) & 0xf]);
+        }
+    }
+    if (text.size() > limit)
+        out += "... (" + std::to_string(text.size()) + " units)";
+    return out;
+}
+
+inline std::string Describe(const numeric_field::State& s)
+{
+    return "\"" + Printable(s.text) + "\" caret " + std::to_string(s.caret) + " selection " +
+           std::to_string(s.selStart) + "+" + std::to_string(s.selLength) + " entry \"" +
+           Printable(s.entryText) + "\"";
+}
+
+inline std::string Describe(const numeric_field::Separators& p)
+{
+    return "decimal \"" + Printable(std::u16string(1, p.decimal)) + "\" thousands \"" +
+           Printable(std::u16string(1, p.thousands)) + "\"";
+}
+
+[[noreturn]] inline void Broken(const char* what, const std::string& detail)
+{
+    std::fprintf(stderr, "\n*** invariant broken: %s\n    %s\n", what, detail.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+// A pair the fields can work with: two different characters, neither a digit
+// nor "-". The rules take any pair, but only such a pair can give numbers
+// that read back as they were written (with "." as both separators "12.50"
+// reads as 1250), so the checks on shown numbers are made only for these.
+inline bool Usable(const numeric_field::Separators& p)
+{
+    const auto bad = [](char16_t ch) { return (ch >= u'0' && ch <= u'9') || ch == u'-'; };
+    return p.decimal != p.thousands && !bad(p.decimal) && !bad(p.thousands);
+}
+
+inline bool IsDigit(char16_t ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+// "-"? digit+ (separator digit{precision})?, the separator only when
+// precision > 0; with all digits zero there is no "-".
+inline bool IsFixedPoint(std::u16string_view text, int precision, char16_t separator)
+{
+    std::size_t i = 0;
+    const bool minus = !text.empty() && text[0] == u'-';
+    if (minus)
+        ++i;
+    const std::size_t integerStart = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    if (i == integerStart)
+        return false;
+    if (precision > 0) {
+        if (i >= text.size() || text[i] != separator)
+            return false;
+        ++i;
+        const std::size_t fractionStart = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        if (i - fractionStart != static_cast<std::size_t>(precision))
+            return false;
+    }
+    if (i != text.size())
+        return false;
+    if (minus) {
+        bool allZero = true;
+        for (const char16_t ch : text)
+            allZero = allZero && (!IsDigit(ch) || ch == u'0');
+        if (allZero)
+            return false;
+    }
+    return true;
+}
+
+inline bool HasInfOrNan(std::u16string_view text)
+{
+    return text.find(u"inf") != std::u16string_view::npos ||
+           text.find(u"nan") != std::u16string_view::npos ||
+           text.find(u"INF") != std::u16string_view::npos ||
+           text.find(u"NAN") != std::u16string_view::npos;
+}
+
+} // namespace fuzz
