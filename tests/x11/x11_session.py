@@ -199,6 +199,8 @@ def session_with_window_manager():
         app.expect(["310.15", "37.00", "98.60"], "example values at start")
         for name in ("Help", "Quit"):
             check(bool(app.accessible("push button", name)), f"the {name} button is readable")
+        window = pyatspi.findDescendant(app.application(), lambda n: n.name == "Ostra Varnik")
+        check(bool(window), "the converter window is named on the accessibility bus")
 
         app.type("20000")
         app.expect(["10000.00", "9726.85", "17540.33"], "20000 K clamps to 10000")
