@@ -53,17 +53,7 @@ constexpr std::array<char16_t, 20> kUnusual = {
 char16_t UnitFrom(fuzz::Reader& in, const Separators& pair)
 {
     const std::uint8_t b = in.byte();
-    if (b < 0x80)
-        return b;
-    if (b == 0x80)
-        return pair.decimal;
-    if (b == 0x81)
-        return pair.thousands;
-    if (b - 0x82u < kUnusual.size())
-        return kUnusual[b - 0x82u];
-    if (b == 0xff)
-        return in.unit();
-    return b;
+    return fuzz::UnitFrom(b, in, pair, kUnusual);
 }
 
 std::u16string TextFrom(fuzz::Reader& in, const Separators& pair)

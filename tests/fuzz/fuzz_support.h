@@ -4,8 +4,10 @@
 // (so that a hand-written seed reads the way it is meant), and the report of
 // a broken invariant before the process aborts.
 
+#include "tests/ui/converter/rules_test_support.h"
 #include "ui/converter/numericfieldrules.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -59,24 +61,28 @@ private:
     std::size_t position_ = 0;
 };
 
-// ASCII as it is, anything else as \uXXXX; long texts are cut.
-inline std::string Printable(std::u16string_view text, std::size_t limit = 120)
+// Texts in reports, as the unit tests print them.
+using numeric_field::Printable;
+
+// A UTF-16 unit picked by one byte: ASCII stays ASCII, 0x80 and 0x81 are the
+// separators in force, 0x82.. pick from the target's own list of unusual
+// characters, 0xff takes the next two bytes as the unit, anything else is
+// Latin-1.
+template <std::size_t N>
+char16_t UnitFrom(std::uint8_t b, Reader& in, const numeric_field::Separators& pair,
+                  const std::array<char16_t, N>& unusual)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-        const char16_t ch = text[i];
-        if (ch >= 0x20 && ch < 0x7f) {
-            out.push_back(static_cast<char>(ch));
-        } else {
-            static const char* hex = "0123456789abcdef";
-            out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out.push_back(hex[(ch >> shift) & 0xf]);
-        }
-    }
-    if (text.size() > limit)
-        out += "... (" + std::to_string(text.size()) + " units)";
-    return out;
+    if (b < 0x80)
+        return b;
+    if (b == 0x80)
+        return pair.decimal;
+    if (b == 0x81)
+        return pair.thousands;
+    if (b - 0x82u < unusual.size())
+        return unusual[b - 0x82u];
+    if (b == 0xff)
+        return in.unit();
+    return b;
 }
 
 inline std::string Describe(const numeric_field::State& s)

@@ -229,6 +229,8 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 void TSpeedButton::setGlyph(const QString& resource)
 {
     glyphPath_ = resource;
+    glyph_ = QImage(resource);
+    glyph2x_ = QImage(doubleDensityPath(resource));
     rebuildIcon();
 }
 
@@ -240,7 +242,7 @@ void TSpeedButton::setNumGlyphs(int frames)
 
 void TSpeedButton::rebuildIcon()
 {
-    const QImage glyph(glyphPath_);
+    const QImage& glyph = glyph_;
     if (glyph.isNull()) {
         setIcon(QIcon());
         return;
@@ -250,7 +252,7 @@ void TSpeedButton::rebuildIcon()
     icon.addPixmap(glyphFrame(glyph, 0, frames), QIcon::Normal);
     if (frames > 1)
         icon.addPixmap(glyphFrame(glyph, 1, frames), QIcon::Disabled);
-    const QImage glyph2x(doubleDensityPath(glyphPath_));
+    const QImage& glyph2x = glyph2x_;
     if (!glyph2x.isNull()) {
         QPixmap normal = glyphFrame(glyph2x, 0, frames);
         normal.setDevicePixelRatio(2.0);

@@ -3,6 +3,7 @@
 // The small controls the converter window is made of, with the settings its
 // stored description gives them.
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
@@ -134,5 +135,7 @@ private:
     void rebuildIcon();
 
     QString glyphPath_;
+    QImage glyph_;
+    QImage glyph2x_;
     int numGlyphs_ = 1;
 };
