@@ -64,6 +64,14 @@ TAdvEdit::TAdvEdit(QWidget* parent) : QLineEdit(parent)
     setDragEnabled(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    connect(this, &QLineEdit::textChanged, this, &TAdvEdit::textChangedElsewhere);
+}
+
+void TAdvEdit::textChangedElsewhere(const QString& text)
+{
+    if (applyingState_)
+        return;
+    setState(rules().assignText(state(), text.toStdU16String()));
 }
 
 Separators TAdvEdit::separators()
@@ -106,8 +114,11 @@ State TAdvEdit::state() const
 void TAdvEdit::setState(const State& s)
 {
     const QString text = QString::fromStdU16String(s.text);
-    if (text != QLineEdit::text())
+    if (text != QLineEdit::text()) {
+        applyingState_ = true;
         QLineEdit::setText(text);
+        applyingState_ = false;
+    }
     entryText_ = s.entryText;
     if (s.selLength > 0) {
         // The caret stays at the end it is at.

@@ -75,7 +75,13 @@ private:
     void pasteText(const QString& text, bool hasText);
     QMenu* editMenu();
 
+    // A text the line edit took by a road of its own (an assistive
+    // technology's editable-text calls, QLineEdit::setText through a base
+    // pointer) is put through text assignment like any text set whole.
+    void textChangedElsewhere(const QString& text);
+
     numeric_field::Settings settings_;
     std::u16string entryText_;
     bool clickOnSelection_ = false;
+    bool applyingState_ = false;
 };

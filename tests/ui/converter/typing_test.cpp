@@ -3,6 +3,7 @@
 
 #include "ui/converter/Unit2.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
@@ -446,6 +447,14 @@ private slots:
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(form->AdvEditK, &drop);
         QCOMPARE(form->AdvEditK->text(), QStringLiteral("310.15"));
+        // The line edit's own setter and an assistive technology's editing
+        // calls end in text assignment like any text set whole.
+        static_cast<QLineEdit*>(form->AdvEditC)->setText(QStringLiteral("12.5"));
+        QCOMPARE(form->AdvEditC->text(), QStringLiteral("12.50"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form->AdvEditF);
+        QVERIFY(accessible != nullptr && accessible->editableTextInterface() != nullptr);
+        accessible->editableTextInterface()->insertText(0, QStringLiteral("x"));
+        QCOMPARE(form->AdvEditF->text(), QStringLiteral("0.00"));
     }
 
     void middleClickPastesThroughTheRules()
