@@ -7,7 +7,7 @@ PACKAGES="g++ make cmake ninja-build pkgconf libgtest-dev libgmock-dev googletes
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2
   desktop-file-utils appstream dpkg-dev file
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3 python3-pyatspi
-  devscripts weston qt6-wayland valgrind
+  devscripts weston qt6-wayland valgrind strace
   clang libclang-rt-14-dev"
 
 missing=""

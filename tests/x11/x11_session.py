@@ -90,14 +90,119 @@ class Display:
         os.close(self.pipe)
 
 
+class Trace:
+    """strace's record of a run, and what it says the program did to files
+    and processes. The desktop's URL opener is a stand-in that notes the
+    address it was given; it and whatever it starts may do as they like."""
+
+    WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND")
+    CHANGES = re.compile(r"^(mkdir|mkdirat|rmdir|unlink|unlinkat|rename|renameat2?|link|linkat|symlink|"
+                         r"symlinkat|truncate|chmod|fchmodat|chown|lchown|fchownat|utimensat|mknod|mknodat)$")
+    CALL = re.compile(r"^(\d+) +(?:<\.\.\. )?(\w+)(?: resumed>)?(.*)$")
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="ostra-trace-")
+        self.opener_dir = os.path.join(self.dir, "bin")
+        os.mkdir(self.opener_dir)
+        self.opened = os.path.join(self.dir, "opened")
+        self.log = os.path.join(self.dir, "strace.log")
+        opener = os.path.join(self.opener_dir, "xdg-open")
+        with open(opener, "w") as f:
+            f.write('#!/bin/sh\nprintf "%s\\n" "$@" >> "$OPENED_URLS"\n')
+        os.chmod(opener, 0o755)
+
+    def opened_urls(self):
+        try:
+            with open(self.opened) as f:
+                return f.read().split()
+        except OSError:
+            return []
+
+    @staticmethod
+    def joined(lines):
+        """Calls that other threads interrupted, put back together."""
+        pending = {}
+        out = []
+        for line in lines:
+            pid = line.split(" ", 1)[0]
+            if line.endswith("<unfinished ...>"):
+                pending[pid] = line[: -len("<unfinished ...>")].rstrip()
+                continue
+            resumed = re.match(r"^(\d+) +<\.\.\. \w+ resumed>(.*)$", line)
+            if resumed and pid in pending:
+                line = pending.pop(pid) + resumed.group(2)
+            out.append(line)
+        return out
+
+    def findings(self):
+        """What the program itself (not the opener) did beyond reading:
+        files opened for writing or changed, programs started."""
+        with open(self.log) as f:
+            lines = self.joined(f.read().splitlines())
+        first = None
+        started = False
+        parent = {}
+        opener = set()
+        found = []
+        for line in lines:
+            match = self.CALL.match(line)
+            if not match:
+                continue
+            pid, call, rest = int(match.group(1)), match.group(2), match.group(3)
+            if first is None:
+                first = pid
+            if re.search(r"= -1 E\w+ \(", rest):
+                continue  # a call that failed changed nothing
+            if call in ("clone", "clone3", "fork", "vfork"):
+                child = re.search(r"= (\d+)$", rest)
+                if child:
+                    parent[int(child.group(1))] = pid
+                continue
+            if pid in opener or parent.get(pid) in opener:
+                opener.add(pid)
+                continue
+            if call in ("execve", "execveat") and rest.rstrip().endswith("= 0"):
+                if pid == first and not started:
+                    started = True  # the program itself
+                    continue
+                if re.match(r'\("[^"]*/xdg-open"', rest):
+                    opener.add(pid)
+                    continue
+                found.append(line)
+            elif call in ("open", "openat", "openat2", "creat"):
+                if call == "creat" or self.WRITE_FLAGS.search(rest):
+                    found.append(line)
+            elif self.CHANGES.match(call):
+                found.append(line)
+        return found
+
+    def close(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
 class Converter:
     """The program under test, its window and its accessible fields."""
 
-    def __init__(self, display):
+    def __init__(self, display, trace=None):
         self.display = display
         env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.process = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE, text=True)
+        # A desktop session has a private runtime folder; without one Qt
+        # would make its own under /tmp.
+        self.runtime = tempfile.mkdtemp(prefix="ostra-runtime-")
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        command = [PROGRAM]
+        if trace is not None:
+            # Every file call and every process call of the program and of
+            # what it starts, with the URL opener swapped for one that notes
+            # what it was asked to open.
+            env["PATH"] = trace.opener_dir + os.pathsep + env.get("PATH", "")
+            env["OPENED_URLS"] = trace.opened
+            command = ["strace", "-f", "-qq", "-o", trace.log, "-e", "trace=%file,%process", "--"] + command
+        self.process = subprocess.Popen(command, env=env, stderr=subprocess.PIPE, text=True)
+        self.pid = self.process.pid
+        if trace is not None:
+            self.pid = wait_for(lambda: self.traced_child(self.process.pid), 10.0)
         self.window = wait_for(lambda: self.find_window("ostra-varnik"), 30.0)
         if not self.window:
             self.process.kill()
@@ -109,6 +214,15 @@ class Converter:
         self.fields = wait_for(self.find_fields)
         assert self.fields, "the fields never appeared on the accessibility bus"
 
+    @staticmethod
+    def traced_child(tracer):
+        try:
+            with open(f"/proc/{tracer}/task/{tracer}/children") as f:
+                children = f.read().split()
+        except OSError:
+            return None
+        return int(children[0]) if children else None
+
     def find_window(self, name):
         try:
             found = self.display.tool("xdotool", "search", "--onlyvisible", "--classname", name)
@@ -119,7 +233,7 @@ class Converter:
 
     def application(self):
         for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "ostra-varnik" and app.get_process_id() == self.process.pid:
+            if app is not None and app.name == "ostra-varnik" and app.get_process_id() == self.pid:
                 return app
         return None
 
@@ -185,6 +299,7 @@ class Converter:
         try:
             return self.process.wait(timeout=10)
         finally:
+            shutil.rmtree(self.runtime, ignore_errors=True)
             errors = self.process.stderr.read()
             if errors.strip():
                 print("program said:", errors.strip()[:2000])
@@ -192,8 +307,9 @@ class Converter:
 
 def session_with_window_manager():
     display = Display(window_manager=True)
+    trace = Trace()
     try:
-        app = Converter(display)
+        app = Converter(display, trace)
         check(app.geometry() == (182, 106, 202, 333), f"window 202x333 at +182+106: {app.geometry()}")
         check(app.shape() == "160x326+20+2", f"shape extents 160x326+20+2: {app.shape()}")
         app.expect(["310.15", "37.00", "98.60"], "example values at start")
@@ -248,6 +364,14 @@ def session_with_window_manager():
                             not app.accessible("dialog", "  About  Ostra Varnik").getState().contains(pyatspi.STATE_SHOWING))
             check(bool(gone), f"{closing} closes the About box")
             app.expect(["10273.15", "10000.00", "18032.00"], f"values kept over the About box ({closing})")
+        # The home page goes to the desktop's URL opener.
+        app.key("F1")
+        button = wait_for(lambda: app.accessible("push button", "Home page"))
+        button.queryAction().doAction(0)
+        opened = wait_for(trace.opened_urls, 10.0)
+        check(opened == ["https://ostravarnik.example.org/index.html"],
+              f"the Home page button hands the address to the URL opener: {opened}")
+        app.key("Escape")
         app.type("37")
         app.expect(["310.15", "37", "98.60"], "the focus came back to the Celsius field")
 
@@ -269,8 +393,12 @@ def session_with_window_manager():
         app.key("F3")
         status = app.finish()
         check(status == 0, f"F3 ends the program with status 0: {status}")
+        findings = trace.findings()
+        check(not findings, "the program wrote no file and started nothing but the URL opener" +
+              "".join("\n       " + line[:300] for line in findings))
     finally:
         display.close()
+        trace.close()
 
 
 def session_without_window_manager():
