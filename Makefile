@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR := $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test sanitize fuzz package clean
+.PHONY: deps configure build run test sanitize fuzz bench package clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -42,9 +42,14 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
 
+# Start-up, memory and keystroke figures against a bare Qt window, from a
+# Release build in build-bench/ (BENCH_RUNS=n for more runs).
+bench: deps
+	sh bench/run_bench.sh
+
 # A Debian package of the program, in the build folder.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz build-bench

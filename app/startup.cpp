@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 namespace startup {
 
@@ -18,7 +19,7 @@ void SetUpApplication(QApplication& application)
     // The desktop entry's name: the app id on Wayland, and how the desktop
     // finds the icon and the menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.OstraVarnik"));
-    application.setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.png")));
+    application.setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/icons/mainicon.png")))));
     TAdvEdit::setSeparators(TAdvEdit::regionalSeparators());
 }
 

@@ -8,6 +8,7 @@ PACKAGES="g++ make cmake ninja-build pkgconf libgtest-dev libgmock-dev googletes
   desktop-file-utils appstream dpkg-dev file
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3 python3-pyatspi
   devscripts weston qt6-wayland valgrind strace
+  libbenchmark-dev libxcb1-dev libxcb-damage0-dev
   clang libclang-rt-14-dev"
 
 missing=""

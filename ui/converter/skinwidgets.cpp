@@ -7,11 +7,21 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
 #include <span>
+
+QImage ReadPicture(const QString& path)
+{
+    // The format the name gives is the only one tried: without it Qt would
+    // load every image format plugin to ask whether it knows the file.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 namespace {
 
@@ -69,9 +79,12 @@ TCoolForm::TCoolForm(QWidget* parent) : QWidget(parent)
 
 void DensityPicture::load(const QString& resource)
 {
+    // Decoded when first painted: a window that is created but not shown
+    // yet, or shown at double density only, decodes nothing it does not draw.
     path_ = resource;
-    normal_ = QPixmap(resource);
+    normal_ = QPixmap();
     doubled_ = QPixmap();
+    triedNormal_ = false;
     triedDoubled_ = false;
 }
 
@@ -81,11 +94,20 @@ const QPixmap& DensityPicture::forRatio(qreal devicePixelRatio)
         triedDoubled_ = true;
         const QString doubledPath = doubleDensityPath(path_);
         if (QFileInfo::exists(doubledPath)) {
-            doubled_ = QPixmap(doubledPath);
+            doubled_ = QPixmap::fromImage(ReadPicture(doubledPath));
             doubled_.setDevicePixelRatio(2.0);
         }
     }
-    return devicePixelRatio > 1.0 && !doubled_.isNull() ? doubled_ : normal_;
+    return devicePixelRatio > 1.0 && !doubled_.isNull() ? doubled_ : normal();
+}
+
+const QPixmap& DensityPicture::normal() const
+{
+    if (!triedNormal_) {
+        triedNormal_ = true;
+        normal_ = QPixmap::fromImage(ReadPicture(path_));
+    }
+    return normal_;
 }
 
 // ---------------------------------------------------------------------------
@@ -191,8 +213,24 @@ void TLabel::setAutoSize(bool on)
 
 void TLabel::fitToText()
 {
-    if (autoSize_)
-        resize(sizeHint());
+    if (!autoSize_)
+        return;
+    // Measuring the text loads its font. A label that is not shown yet (in
+    // a window created hidden) is measured when it is about to be shown.
+    if (!isVisible()) {
+        fitPending_ = true;
+        return;
+    }
+    fitPending_ = false;
+    resize(sizeHint());
+}
+
+bool TLabel::event(QEvent* event)
+{
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::Show && fitPending_)
+        fitToText();
+    return handled;
 }
 
 void TLabel::changeEvent(QEvent* event)
@@ -229,8 +267,8 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 void TSpeedButton::setGlyph(const QString& resource)
 {
     glyphPath_ = resource;
-    glyph_ = QImage(resource);
-    glyph2x_ = QImage(doubleDensityPath(resource));
+    glyph_ = ReadPicture(resource);
+    glyph2x_ = ReadPicture(doubleDensityPath(resource));
     rebuildIcon();
 }
 

@@ -11,19 +11,26 @@
 #include <QToolButton>
 #include <QWidget>
 
+// A stored picture, read by the format its file name gives (a null image
+// when it cannot be read).
+QImage ReadPicture(const QString& path);
+
 // A stored picture, with its version drawn for twice the pixel density
 // ("name@2x.ext") where there is one; both show at the same logical size.
 class DensityPicture {
 public:
     void load(const QString& resource);
     QString path() const { return path_; }
-    QSize size() const { return normal_.size(); }
+    QSize size() const { return normal().size(); }
     const QPixmap& forRatio(qreal devicePixelRatio);
 
 private:
+    const QPixmap& normal() const;
+
     QString path_;
-    QPixmap normal_;
+    mutable QPixmap normal_;
     QPixmap doubled_;
+    mutable bool triedNormal_ = false;
     bool triedDoubled_ = false;
 };
 
@@ -108,11 +115,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void fitToText();
 
     bool autoSize_ = false;
+    bool fitPending_ = false;
 };
 
 // A flat picture button that never takes the focus. Its glyph holds

@@ -125,9 +125,7 @@ private slots:
             QCOMPARE(c.widget->parentWidget(), c.parent);
             QCOMPARE(c.widget->geometry(), c.geometry);
         }
-        // These two size themselves to their text, from their stored corner.
         QCOMPARE(AboutBox->ProductNameLabel->pos(), QPoint(158, 12));
-        QCOMPARE(AboutBox->ProductNameLabel->size(), AboutBox->ProductNameLabel->sizeHint());
         QCOMPARE(AboutBox->Label2->pos(), QPoint(162, 35));
 
         QCOMPARE(AboutBox->OkBitBtn->text(), QStringLiteral("&OK"));
@@ -148,6 +146,14 @@ private slots:
     void opensCentredWithOkFocusedThenRemembersTheFocus()
     {
         whileModal([] { Varnikform->BitBtn1Click(); }, [] {
+            // These two size themselves to their text, from their stored
+            // corner, by the time the box is first seen.
+            for (const TLabel* label : {AboutBox->ProductNameLabel, AboutBox->Label2}) {
+                QCOMPARE(label->size(), label->sizeHint());
+                QVERIFY(label->width() > 0);
+            }
+            QCOMPARE(AboutBox->ProductNameLabel->pos(), QPoint(158, 12));
+            QCOMPARE(AboutBox->Label2->pos(), QPoint(162, 35));
             QCOMPARE(QApplication::focusWidget(), AboutBox->OkBitBtn);
             QVERIFY(centredOnTheScreen());
             QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);

@@ -1,0 +1,82 @@
+#!/bin/sh
+# Start-up, memory and keystroke figures of the real program, side by side
+# with a bare Qt window, from a Release build in build-bench/.
+#
+#   sh bench/run_bench.sh            (or: make bench)
+#   BENCH_RUNS=40 sh bench/run_bench.sh
+#
+# Start-up is timed from outside over X11: a private Xvfb without a window
+# manager, inside a D-Bus session as on a desktop, with one idle X client
+# kept connected so that the server never resets between runs. The two
+# programs take turns, after a few warm-up runs each. Instructions to the
+# first frame come from callgrind, which counts until the program is ended
+# at its first frame (plus the settle time, in which it sleeps).
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD_DIR:-$root/build-bench}
+runs=${BENCH_RUNS:-25}
+warmup=${BENCH_WARMUP:-3}
+settle_ms=${BENCH_SETTLE_MS:-300}
+
+if [ -z "${OSTRA_BENCH_IN_SESSION:-}" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" --target ostra-varnik bare-window startup-watch keystroke-bench
+    OSTRA_BENCH_IN_SESSION=1 exec dbus-run-session -- sh "$0" "$@"
+fi
+
+ours=$build/app/ostra-varnik
+bare=$build/bench/bare-window
+watch=$build/bench/startup-watch
+work=$(mktemp -d)
+server=""
+idle=""
+cleanup() {
+    [ -n "$idle" ] && kill "$idle" 2>/dev/null || true
+    [ -n "$server" ] && kill "$server" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# The server names its own free display.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>/dev/null &
+server=$!
+read -r number <"$work/displayfd"
+export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset WAYLAND_DISPLAY || true
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+xprop -root -spy >/dev/null 2>&1 &
+idle=$!
+
+echo "== start-up over X11 ($DISPLAY): $runs runs each after $warmup warm-up runs, settle $settle_ms ms"
+"$watch" "$runs" "$warmup" "$settle_ms" -- ours "$ours" -- bare "$bare" >"$work/startup.txt"
+grep '^summary' "$work/startup.txt"
+
+echo "== instructions to the first frame (callgrind)"
+for name in ours bare; do
+    program=$ours
+    [ "$name" = bare ] && program=$bare
+    "$watch" 1 0 "$settle_ms" -- "$name" valgrind --tool=callgrind --callgrind-out-file="$work/$name.callgrind" \
+        "$program" >/dev/null 2>"$work/$name.valgrind.log"
+    instructions=$(sed -n 's/^totals: *//p' "$work/$name.callgrind")
+    echo "callgrind $name $instructions"
+done >"$work/callgrind.txt"
+cat "$work/callgrind.txt"
+
+awk '
+    /^summary/ { map[$2] = $4; frame[$2] = $8; rss[$2] = $12 }
+    /^callgrind/ { ir[$2] = $3 }
+    END {
+        printf "\n%-28s %12s %12s %8s\n", "", "ours", "bare", "ours/bare"
+        printf "%-28s %12.2f %12.2f %8.3f\n", "first map, median ms", map["ours"], map["bare"], map["ours"] / map["bare"]
+        printf "%-28s %12.2f %12.2f %8.3f\n", "first frame, median ms", frame["ours"], frame["bare"], frame["ours"] / frame["bare"]
+        printf "%-28s %12.1f %12.1f %8.3f\n", "peak RSS, median MiB", rss["ours"] / 1024, rss["bare"] / 1024, rss["ours"] / rss["bare"]
+        printf "%-28s %12d %12d %8.3f\n", "instructions to first frame", ir["ours"], ir["bare"], ir["ours"] / ir["bare"]
+    }' "$work/startup.txt" "$work/callgrind.txt"
+
+echo
+echo "== keystroke path (in the process, offscreen)"
+env -u DISPLAY QT_QPA_PLATFORM=offscreen "$build/bench/keystroke-bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '^(Benchmark|-|.*_median)'
