@@ -17,6 +17,9 @@ import time
 import pyatspi
 
 PROGRAM = sys.argv[1]
+# The leak checker of a sanitizer build cannot work under strace: such a
+# build is run without the trace, the normal build with it.
+TRACED = "--no-trace" not in sys.argv[2:]
 FAILURES = []
 
 
@@ -309,7 +312,7 @@ def session_with_window_manager():
     display = Display(window_manager=True)
     trace = Trace()
     try:
-        app = Converter(display, trace)
+        app = Converter(display, trace if TRACED else None)
         check(app.geometry() == (182, 106, 202, 333), f"window 202x333 at +182+106: {app.geometry()}")
         check(app.shape() == "160x326+20+2", f"shape extents 160x326+20+2: {app.shape()}")
         app.expect(["310.15", "37.00", "98.60"], "example values at start")
@@ -364,14 +367,15 @@ def session_with_window_manager():
                             not app.accessible("dialog", "  About  Ostra Varnik").getState().contains(pyatspi.STATE_SHOWING))
             check(bool(gone), f"{closing} closes the About box")
             app.expect(["10273.15", "10000.00", "18032.00"], f"values kept over the About box ({closing})")
-        # The home page goes to the desktop's URL opener.
-        app.key("F1")
-        button = wait_for(lambda: app.accessible("push button", "Home page"))
-        button.queryAction().doAction(0)
-        opened = wait_for(trace.opened_urls, 10.0)
-        check(opened == ["https://ostravarnik.example.org/index.html"],
-              f"the Home page button hands the address to the URL opener: {opened}")
-        app.key("Escape")
+        if TRACED:
+            # The home page goes to the desktop's URL opener.
+            app.key("F1")
+            button = wait_for(lambda: app.accessible("push button", "Home page"))
+            button.queryAction().doAction(0)
+            opened = wait_for(trace.opened_urls, 10.0)
+            check(opened == ["https://ostravarnik.example.org/index.html"],
+                  f"the Home page button hands the address to the URL opener: {opened}")
+            app.key("Escape")
         app.type("37")
         app.expect(["310.15", "37", "98.60"], "the focus came back to the Celsius field")
 
@@ -393,9 +397,10 @@ def session_with_window_manager():
         app.key("F3")
         status = app.finish()
         check(status == 0, f"F3 ends the program with status 0: {status}")
-        findings = trace.findings()
-        check(not findings, "the program wrote no file and started nothing but the URL opener" +
-              "".join("\n       " + line[:300] for line in findings))
+        if TRACED:
+            findings = trace.findings()
+            check(not findings, "the program wrote no file and started nothing but the URL opener" +
+                  "".join("\n       " + line[:300] for line in findings))
     finally:
         display.close()
         trace.close()
