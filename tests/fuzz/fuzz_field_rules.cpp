@@ -276,8 +276,12 @@ private:
             Decimals(before) <= precision && Decimals(s) > precision)
             Fail("typing a digit does not take the decimals past Precision", "was " + fuzz::Describe(before));
         // Backspace and the sign toggle work to the left of the caret: what
-        // stands to its right stays (but for the sign itself).
-        if ((ch == kBackspace || (ch == u'-' && usable)) && !before.hasSelection() &&
+        // stands to its right stays (but for the sign itself). A pair that
+        // makes the Backspace character a separator (no regional setting can
+        // give one) types that separator instead.
+        const bool backspaceIsSeparator =
+            rules.separators.decimal == kBackspace || rules.separators.thousands == kBackspace;
+        if (((ch == kBackspace && !backspaceIsSeparator) || (ch == u'-' && usable)) && !before.hasSelection() &&
             Right(s, ch == u'-') != Right(before, ch == u'-'))
             Fail(ch == kBackspace ? "Backspace keeps the text right of the caret"
                                   : "the sign toggle keeps the text right of the caret",
