@@ -39,8 +39,11 @@ sanitize: deps
 # The fuzz targets (Clang, libFuzzer, sanitizers), each for FUZZ_SECONDS on a
 # scratch copy of its seed corpus, with executions and coverage printed.
 FUZZ_SECONDS ?= 60
+# FUZZ_SEED=n makes the runs repeat the same inputs (CI sets it); without it
+# every run explores afresh.
+FUZZ_SEED ?=
 fuzz: deps
-	sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
+	FUZZ_SEED=$(FUZZ_SEED) sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
 
 # Start-up, memory and keystroke figures against a bare Qt window, from a
 # Release build in build-bench/ (BENCH_RUNS=n for more runs).

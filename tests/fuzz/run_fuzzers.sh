@@ -6,6 +6,9 @@
 # build-fuzz/fuzz-runs/<target>/ and makes the script fail.
 #
 #   sh tests/fuzz/run_fuzzers.sh SECONDS [TARGET...]
+#
+# FUZZ_SEED=n in the environment gives libFuzzer that seed, so that a run
+# repeats the inputs of the last one with the same seed.
 set -eu
 
 usage="usage: $0 SECONDS [fuzz_field_rules|fuzz_read_format|fuzz_region ...]"
@@ -51,9 +54,10 @@ for target in $targets; do
     mkdir -p "$work/artifacts"
     cp -R "$root/tests/fuzz/corpus/$target" "$work/corpus"
 
-    echo "== $target: $seconds s"
+    echo "== $target: $seconds s${FUZZ_SEED:+, seed $FUZZ_SEED}"
     status=0
-    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # shellcheck disable=SC2086
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 ${FUZZ_SEED:+-seed=$FUZZ_SEED} \
         -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$work/corpus" \
         >"$work/log" 2>&1 || status=$?
 
