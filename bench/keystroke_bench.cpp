@@ -61,8 +61,7 @@ BENCHMARK(RulesKeyRelease);
 
 std::u16string Digits(std::size_t n)
 {
-    std::u16string text(n, u'7');
-    return text;
+    return std::u16string(n, u'7');
 }
 
 std::u16string RandomUnits(std::size_t n)

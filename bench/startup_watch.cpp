@@ -67,7 +67,7 @@ public:
         connection_ = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(connection_))
             Die("cannot connect to the X server (is DISPLAY set?)");
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
 
         const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
         if (!damage || !damage->present)
@@ -79,7 +79,7 @@ public:
         std::free(version);
 
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection_);
     }
 
@@ -164,20 +164,16 @@ public:
     }
 
 private:
+    // Waits for the server to answer everything asked so far (a round trip),
+    // then drops the events that came with it.
     void Drain()
     {
-        xcb_aux_sync();
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
             std::free(event);
     }
 
-    void xcb_aux_sync()
-    {
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
-
     xcb_connection_t* connection_ = nullptr;
-    xcb_window_t root_ = XCB_NONE;
     std::uint8_t damageEvent_ = 0;
 };
 

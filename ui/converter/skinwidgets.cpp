@@ -217,18 +217,14 @@ void TLabel::fitToText()
         return;
     // Measuring the text loads its font. A label that is not shown yet (in
     // a window created hidden) is measured when it is about to be shown.
-    if (!isVisible()) {
-        fitPending_ = true;
-        return;
-    }
-    fitPending_ = false;
-    resize(sizeHint());
+    if (isVisible())
+        resize(sizeHint());
 }
 
 bool TLabel::event(QEvent* event)
 {
     const bool handled = QLabel::event(event);
-    if (event->type() == QEvent::Show && fitPending_)
+    if (event->type() == QEvent::Show)
         fitToText();
     return handled;
 }

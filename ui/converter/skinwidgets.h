@@ -121,7 +121,6 @@ private:
     void fitToText();
 
     bool autoSize_ = false;
-    bool fitPending_ = false;
 };
 
 // A flat picture button that never takes the focus. Its glyph holds
