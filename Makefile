@@ -5,13 +5,23 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR := $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
 
+# What each command needs installed (scripts/install-deps.sh), and whether
+# its build has the tests (CTest's BUILD_TESTING); a command's setting holds
+# for the steps it depends on.
+DEPS_FOR ?= run
+TESTING ?= OFF
+test: DEPS_FOR = test
+test: TESTING = ON
+package: DEPS_FOR = package
+
 .PHONY: deps configure build run test sanitize fuzz bench package clean
 
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh $(DEPS_FOR)
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTRA_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTRA_WERROR=$(WERROR) \
+	  -DBUILD_TESTING=$(TESTING)
 
 build: configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
@@ -29,8 +39,10 @@ test: build
 # Every test again, built with the address (leaks included) and
 # undefined-behaviour sanitizers; any report fails the run.
 SANITIZE_DIR ?= build-sanitize
+sanitize: DEPS_FOR = sanitize
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTRA_SANITIZE=ON -DOSTRA_WERROR=$(WERROR)
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTRA_SANITIZE=ON -DOSTRA_WERROR=$(WERROR) \
+	  -DBUILD_TESTING=ON
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
@@ -42,11 +54,13 @@ FUZZ_SECONDS ?= 60
 # FUZZ_SEED=n makes the runs repeat the same inputs (CI sets it); without it
 # every run explores afresh.
 FUZZ_SEED ?=
+fuzz: DEPS_FOR = fuzz
 fuzz: deps
 	FUZZ_SEED=$(FUZZ_SEED) sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
 
 # Start-up, memory and keystroke figures against a bare Qt window, from a
 # Release build in build-bench/ (BENCH_RUNS=n for more runs).
+bench: DEPS_FOR = bench
 bench: deps
 	sh bench/run_bench.sh
 

@@ -20,9 +20,13 @@ warmup=${BENCH_WARMUP:-3}
 settle_ms=${BENCH_SETTLE_MS:-300}
 
 if [ -z "${OSTRA_BENCH_IN_SESSION:-}" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DOSTRA_BENCH=ON >/dev/null
     cmake --build "$build" --target ostra-varnik bare-window startup-watch keystroke-bench
-    OSTRA_BENCH_IN_SESSION=1 exec dbus-run-session -- sh "$0" "$@"
+    # The figures must not depend on the caller's desktop: its scale
+    # factor, locale, theme or bus never reach the programs timed.
+    OSTRA_BENCH_IN_SESSION=1 exec env -i PATH="$PATH" HOME="$HOME" TMPDIR="${TMPDIR:-/tmp}" \
+        BENCH_BUILD_DIR="$build" BENCH_RUNS="$runs" BENCH_WARMUP="$warmup" BENCH_SETTLE_MS="$settle_ms" \
+        OSTRA_BENCH_IN_SESSION=1 dbus-run-session -- sh "$0" "$@"
 fi
 
 ours=$build/app/ostra-varnik

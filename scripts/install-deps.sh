@@ -1,18 +1,49 @@
 #!/bin/sh
-# Installs every Debian package the build and the tests need, when one is
-# missing, and a locale with a decimal comma for the locale test.
+# Installs the Debian packages one or more commands need, when one is
+# missing, and nothing more:
+#
+#     sh scripts/install-deps.sh COMMAND...     (COMMAND: run test sanitize fuzz bench package)
+#
+# run      building and running the program
+# test     run, and every tool the tests use (make test); also a German
+#          and a French locale, for the tests of regional settings
+# sanitize test, built with the sanitizers (GCC's own runtime)
+# fuzz     run, and Clang with libFuzzer
+# bench    run, and Google Benchmark, XCB and the X server the timings use
+# package  run, and what turns the build into a Debian package
+#
+# As root it installs what is missing; otherwise it prints the apt-get line
+# that would, and stops.
 set -eu
 
-PACKAGES="g++ make cmake ninja-build pkgconf libgtest-dev libgmock-dev googletest locales
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2
-  desktop-file-utils appstream dpkg-dev file
-  xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3 python3-pyatspi
-  devscripts weston qt6-wayland valgrind strace
-  libbenchmark-dev libxcb1-dev libxcb-damage0-dev
-  clang libclang-rt-14-dev"
+usage="usage: $0 run|test|sanitize|fuzz|bench|package..."
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
+
+BUILD="g++ make cmake ninja-build pkgconf
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland fonts-liberation2"
+TEST="libgtest-dev libgmock-dev googletest locales python3
+  desktop-file-utils appstream devscripts
+  xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi
+  weston valgrind strace"
+FUZZ="clang libclang-rt-14-dev"
+BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind"
+PACKAGE="dpkg-dev file"
+
+packages=$BUILD
+locales=""
+for command in "$@"; do
+    case "$command" in
+        run) ;;
+        test | sanitize) packages="$packages $TEST"; locales="de_DE fr_FR" ;;
+        fuzz) packages="$packages $FUZZ" ;;
+        bench) packages="$packages $BENCH" ;;
+        package) packages="$packages $PACKAGE" ;;
+        *) echo "$0: unknown command '$command'" >&2; echo "$usage" >&2; exit 2 ;;
+    esac
+done
 
 missing=""
-for package in $PACKAGES; do
+for package in $(printf '%s\n' $packages | sort -u); do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
     [ "$status" = "installed" ] || missing="$missing $package"
 done
@@ -20,19 +51,22 @@ done
 if [ -n "$missing" ]; then
     line="apt-get install -y --no-install-recommends$missing"
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing packages. Run as root: apt-get update && $line" >&2
+        echo "Missing packages for '$*'. Run as root: apt-get update && $line" >&2
         exit 1
     fi
-    echo "Installing:$missing"
+    echo "Installing for '$*':$missing"
     apt-get update
     DEBIAN_FRONTEND=noninteractive $line
 fi
 
-# The locale test switches to a locale with a decimal comma.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-    if [ "$(id -u)" -eq 0 ]; then
-        localedef -i de_DE -f UTF-8 de_DE.UTF-8
-    else
-        echo "note: no de_DE.UTF-8 locale; as root run: localedef -i de_DE -f UTF-8 de_DE.UTF-8" >&2
+# The tests of regional settings switch to locales with a decimal comma.
+for name in $locales; do
+    if ! locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$"; then
+        if [ "$(id -u)" -eq 0 ]; then
+            localedef -i "$name" -f UTF-8 "$name.UTF-8"
+        else
+            echo "Missing the $name.UTF-8 locale. Run as root: localedef -i $name -f UTF-8 $name.UTF-8" >&2
+            exit 1
+        fi
     fi
-fi
+done

@@ -30,14 +30,15 @@ command -v clang++ >/dev/null 2>&1 || {
 
 configure() {
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRA_FUZZ=ON
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRA_FUZZ=ON -DBUILD_TESTING=OFF
 }
 if [ ! -f "$build/CMakeCache.txt" ]; then
     configure
 elif ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$build/CMakeCache.txt"; then
     echo "$build was configured with another compiler; remove it and run again" >&2
     exit 1
-elif ! grep -q '^OSTRA_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+elif ! grep -q '^OSTRA_FUZZ:BOOL=ON' "$build/CMakeCache.txt" ||
+     ! grep -q '^BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt"; then
     configure
 fi
 # shellcheck disable=SC2086

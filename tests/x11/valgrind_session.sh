@@ -1,20 +1,52 @@
 #!/bin/sh
-# The real program in valgrind's memcheck under Xvfb: a short typed session,
-# the About box opened and closed, F3. Any memory error, and any definite
-# leak, fails the run.
+# The real program in valgrind's memcheck under an Xvfb of its own: a short
+# typed session, the About box opened and closed, F3. Any memory error, and
+# any definite leak, fails the run.
+#
+# Run it inside a session bus of its own, with a scratch home (CTest runs it
+# through tests/support/run_isolated.py --bus): without a bus, libdbus would
+# try to start one and the program would leak what that costs it. Every wait
+# is bounded; a failed step ends the program and the server by their process
+# ids before it is reported.
 set -u
 program=$1
 suppressions=$(dirname "$0")/valgrind.supp
-log=$(mktemp)
-displayfd=$(mktemp)
-trap 'kill $server 2>/dev/null; rm -f "$log" "$displayfd"' EXIT
+work=$(mktemp -d)
+log=$work/memcheck.log
+server=""
+pid=""
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfd" 2>/dev/null &
+stop() {
+    status=$?
+    trap - EXIT INT TERM HUP
+    for process in $pid $server; do
+        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null
+    done
+    rm -rf "$work"
+    exit "$status"
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+fail() {
+    [ -s "$log" ] && cat "$log"
+    echo "valgrind session: $*"
+    exit 1
+}
+
+# xdotool, never waiting long on a server that has gone.
+x() {
+    timeout 60 xdotool "$@" || fail "xdotool $* failed"
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 server=$!
-for _ in $(seq 50); do [ -s "$displayfd" ] && break; sleep 0.1; done
-DISPLAY=:$(cat "$displayfd")
-export DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY
+for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
+number=$(head -n 1 "$work/display")
+[ -n "$number" ] || fail "Xvfb named no display within 10 s"
+export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
     --errors-for-leak-kinds=definite --error-exitcode=99 --suppressions="$suppressions" \
@@ -22,29 +54,33 @@ valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
 pid=$!
 window=""
 for _ in $(seq 120); do
-    window=$(xdotool search --classname ostra-varnik 2>/dev/null | tail -1)
+    window=$(timeout 10 xdotool search --classname ostra-varnik 2>/dev/null | tail -1)
     [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
 done
-if [ -z "$window" ]; then
-    echo "the window never appeared"; kill $pid; cat "$log"; exit 1
-fi
+[ -n "$window" ] || fail "the window never appeared"
 sleep 2
-xdotool mousemove 300 200 windowfocus "$window"
-xdotool type --delay 150 20000
-xdotool key --delay 150 Tab
-xdotool type --delay 150 -- -40.5
-xdotool key --delay 150 Tab KP_Decimal 5 F1
+x mousemove 300 200 windowfocus "$window"
+x type --delay 150 20000
+x key --delay 150 Tab
+x type --delay 150 -- -40.5
+x key --delay 150 Tab KP_Decimal 5 F1
 sleep 4
-xdotool key Escape
+x key Escape
 sleep 2
-xdotool key --delay 150 shift+Tab BackSpace Escape F3
-wait $pid
+x key --delay 150 shift+Tab BackSpace Escape F3
+
+# Memcheck's leak search at exit takes a while; two minutes is plenty.
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+    [ "$i" -ge 1200 ] && fail "the program did not end within 120 s of F3"
+    sleep 0.1
+    i=$((i + 1))
+done
+wait "$pid"
 status=$?
+pid=""
 grep -E "ERROR SUMMARY|definitely lost" "$log"
-if [ $status -ne 0 ]; then
-    cat "$log"
-    echo "memcheck: the program ended with status $status"
-    exit 1
-fi
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "memcheck: no errors, no definite leaks"

@@ -1,13 +1,20 @@
 #!/usr/bin/python3
 """The real program on a real X server: real key and mouse input from xdotool,
 the window's place and shape from xwininfo, and the fields' texts read back
-over the accessibility bus (AT-SPI). Run inside dbus-run-session:
+over the accessibility bus (AT-SPI). Run inside a session bus of its own,
+with a scratch home (CTest runs it through tests/support/run_isolated.py):
 
-    dbus-run-session -- /usr/bin/python3 x11_session.py PATH/TO/ostra-varnik
+    run_isolated.py --bus -- /usr/bin/python3 x11_session.py PATH/TO/ostra-varnik
+
+Every process it starts is given an environment made from nothing but what
+it needs: the caller's display, scale factor, locale or desktop settings
+never reach the servers or the program. Every wait is bounded, and a failed
+step ends the program and the servers before it is reported.
 """
 import os
 import random
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -39,8 +46,32 @@ def wait_for(predicate, seconds=10.0):
     return predicate()
 
 
+# Taken from this script's own environment, which the test wrapper made;
+# nothing else is passed on.
+PASSED_ON = ("PATH", "HOME", "TMPDIR", "USER", "LOGNAME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
+             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS")
+
+
+def bare_environment(**settings):
+    env = {name: os.environ[name] for name in PASSED_ON if name in os.environ}
+    env.update(LANG="C.UTF-8", **settings)
+    return env
+
+
 def run(*args, **kwargs):
-    return subprocess.run(args, check=True, capture_output=True, text=True, **kwargs).stdout
+    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=30, **kwargs).stdout
+
+
+def stop_process(process, grace=10):
+    """Ends a process we started and waits for it, within bounds."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=grace)
 
 
 class Display:
@@ -59,20 +90,22 @@ class Display:
             # The number comes with a newline, perhaps in a write of its own:
             # read up to it, and keep the pipe open while the server runs.
             number = b""
-            while not number.endswith(b"\n"):
+            deadline = time.monotonic() + 10
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                if not select.select([read], [], [], 0.5)[0]:
+                    continue
                 chunk = os.read(read, 16)
                 if not chunk:
                     break
                 number += chunk
             number = number.decode().strip()
             self.pipe = read
-            self.env = dict(os.environ, DISPLAY=":" + number)
-            self.env.pop("WAYLAND_DISPLAY", None)
-            if wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
-                                               capture_output=True).returncode == 0, 5.0):
+            self.env = bare_environment(DISPLAY=":" + number)
+            if number and wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
+                                                          capture_output=True, timeout=10).returncode == 0, 5.0):
                 break
             self.server.kill()
-            self.server.wait()
+            self.server.wait(timeout=10)
             os.close(self.pipe)
         else:
             raise AssertionError("no X server could be started")
@@ -87,9 +120,7 @@ class Display:
 
     def close(self):
         for process in (self.manager, self.server):
-            if process is not None:
-                process.terminate()
-                process.wait(timeout=10)
+            stop_process(process)
         os.close(self.pipe)
 
 
@@ -188,12 +219,15 @@ class Converter:
 
     def __init__(self, display, trace=None):
         self.display = display
-        env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8",
+        env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         # A desktop session has a private runtime folder; without one Qt
         # would make its own under /tmp.
         self.runtime = tempfile.mkdtemp(prefix="ostra-runtime-")
         env["XDG_RUNTIME_DIR"] = self.runtime
+        # The program's complaints go to a file: a pipe nobody reads while
+        # the session runs could fill up and stop it.
+        self.errors = tempfile.TemporaryFile(mode="w+")
         command = [PROGRAM]
         if trace is not None:
             # Every file call and every process call of the program and of
@@ -202,20 +236,21 @@ class Converter:
             env["PATH"] = trace.opener_dir + os.pathsep + env.get("PATH", "")
             env["OPENED_URLS"] = trace.opened
             command = ["strace", "-f", "-qq", "-o", trace.log, "-e", "trace=%file,%process", "--"] + command
-        self.process = subprocess.Popen(command, env=env, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(command, env=env, stderr=self.errors)
         self.pid = self.process.pid
         if trace is not None:
             self.pid = wait_for(lambda: self.traced_child(self.process.pid), 10.0)
         self.window = wait_for(lambda: self.find_window("ostra-varnik"), 30.0)
         if not self.window:
-            self.process.kill()
-            print("program said:", self.process.communicate()[1][-3000:])
+            self.stop()
             answers = subprocess.run(["xdotool", "getdisplaygeometry"], env=display.env,
-                                     capture_output=True).returncode == 0
+                                     capture_output=True, timeout=10).returncode == 0
             raise AssertionError(f"the converter window never appeared (exit {self.process.returncode}; "
                                  f"the X server {'still answers' if answers else 'is gone'})")
         self.fields = wait_for(self.find_fields)
-        assert self.fields, "the fields never appeared on the accessibility bus"
+        if not self.fields:
+            self.stop()
+            raise AssertionError("the fields never appeared on the accessibility bus")
 
     @staticmethod
     def traced_child(tracer):
@@ -295,22 +330,36 @@ class Converter:
             f.write(data)
         # xclip stays behind as the clipboard's owner until the next copy.
         subprocess.run(["xclip", "-selection", "clipboard", "-i", f.name], env=self.display.env,
-                       check=True)
+                       check=True, timeout=10)
         os.unlink(f.name)
 
     def finish(self):
+        """Waits for the program to end by itself; ends it if it does not.
+        Returns its status, or None when it had to be ended."""
         try:
             return self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            return None
         finally:
-            shutil.rmtree(self.runtime, ignore_errors=True)
-            errors = self.process.stderr.read()
-            if errors.strip():
-                print("program said:", errors.strip()[:2000])
+            self.stop()
+
+    def stop(self):
+        """Ends the program (by its process id), whatever state it is in,
+        and tells what it said. Safe to call more than once."""
+        stop_process(self.process)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+        if not self.errors.closed:
+            self.errors.seek(0)
+            said = self.errors.read().strip()
+            self.errors.close()
+            if said:
+                print("program said:", said[-3000:])
 
 
 def session_with_window_manager():
     display = Display(window_manager=True)
     trace = Trace()
+    app = None
     try:
         app = Converter(display, trace if TRACED else None)
         check(app.geometry() == (182, 106, 202, 333), f"window 202x333 at +182+106: {app.geometry()}")
@@ -382,7 +431,8 @@ def session_with_window_manager():
         # The middle button pastes the primary selection through the same rule.
         x, y, _, _ = app.geometry()
         for selection, wanted in ((b"abc", ["310.15", "37", "98.60"]), (b"5", ["310.15", "375.00", "98.60"])):
-            subprocess.run(["xclip", "-selection", "primary", "-i"], input=selection, env=display.env, check=True)
+            subprocess.run(["xclip", "-selection", "primary", "-i"], input=selection, env=display.env,
+                           check=True, timeout=10)
             display.tool("xdotool", "mousemove", str(x + 69 + 46), str(y + 110 + 10), "click", "2")
             app.expect(wanted, f"middle-click paste of {selection!r}")
         app.key("shift")
@@ -402,12 +452,15 @@ def session_with_window_manager():
             check(not findings, "the program wrote no file and started nothing but the URL opener" +
                   "".join("\n       " + line[:300] for line in findings))
     finally:
+        if app is not None:
+            app.stop()
         display.close()
         trace.close()
 
 
 def session_without_window_manager():
     display = Display(window_manager=False)
+    app = None
     try:
         app = Converter(display)
         check(app.geometry() == (182, 106, 202, 333), f"no window manager: 202x333 at +182+106: {app.geometry()}")
@@ -420,9 +473,9 @@ def session_without_window_manager():
                      "mousemove", str(after[0] + 168), str(after[1] + 150), "mouseup", "1")
         time.sleep(0.3)
         check(app.geometry()[:2] == (132, 136), f"a press on a label moves nothing: {app.geometry()}")
-        app.process.terminate()
-        app.finish()
     finally:
+        if app is not None:
+            app.stop()
         display.close()
 
 

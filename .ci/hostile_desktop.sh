@@ -1,0 +1,89 @@
+#!/bin/sh
+# Runs a built test suite again from inside a desktop session that the tests
+# must neither use nor disturb:
+#
+#     sh .ci/hostile_desktop.sh BUILD_DIR [CTEST_ARGUMENT...]
+#
+# The session has an X display of its own (a decoy: no test window may be
+# created on it), a session bus, a runtime folder, a home and a temporary
+# folder (all of which must stay empty), a Wayland display name that leads
+# nowhere, a scale factor of 2, a German locale, and the Qt, input-method and
+# GTK settings a desktop user may have. Fails when a test fails, when a
+# window appears on the decoy display, or when anything is left in the
+# session's folders.
+set -eu
+
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [CTEST_ARGUMENT...]" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+shift
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-desktop.XXXXXX")
+server=""
+watcher=""
+cleanup() {
+    status=$?
+    trap - EXIT INT TERM HUP
+    for process in $watcher $server; do
+        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null
+    done
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+mkdir "$work/home" "$work/tmp"
+mkdir -m 0700 "$work/runtime"
+
+# The desktop's display, and a watcher of every window made on it.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+server=$!
+for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
+display=":$(head -n 1 "$work/display")"
+[ "$display" != ":" ] || { echo "hostile desktop: Xvfb named no display" >&2; exit 1; }
+DISPLAY=$display xev -root -event substructure >"$work/windows.log" 2>&1 &
+watcher=$!
+sleep 0.5
+
+# The watcher must see a window when one is made: the program itself, for
+# a moment.
+DISPLAY=$display QT_QPA_PLATFORM=xcb timeout 5 "$build/app/ostra-varnik" >/dev/null 2>&1 || true
+sleep 0.5
+if ! grep -q '^MapNotify' "$work/windows.log"; then
+    echo "hostile desktop: the watcher saw no window even from the program itself" >&2
+    exit 1
+fi
+: >"$work/windows.log"
+
+echo "== the tests again, from a desktop session on $display (scale 2, German)"
+status=0
+env -i PATH="$PATH" USER="${USER:-$(id -un)}" LOGNAME="${USER:-$(id -un)}" \
+    HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=GNOME \
+    DISPLAY="$display" WAYLAND_DISPLAY=wayland-desktop \
+    LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LC_NUMERIC=de_DE.UTF-8 LANGUAGE=de_DE:de \
+    QT_SCALE_FACTOR=2 QT_SCREEN_SCALE_FACTORS=2 QT_ENABLE_HIGHDPI_SCALING=1 QT_FONT_DPI=144 \
+    QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 QT_STYLE_OVERRIDE=fusion \
+    QT_IM_MODULE=ibus XMODIFIERS=@im=ibus GTK_IM_MODULE=ibus GTK_THEME=Adwaita:dark \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    dbus-run-session -- ctest --test-dir "$build" --output-on-failure "$@" || status=$?
+
+sleep 0.5
+if grep -qE '^(CreateNotify|MapNotify)' "$work/windows.log"; then
+    echo "hostile desktop: a test made a window on the desktop's display:" >&2
+    grep -E -A3 '^(CreateNotify|MapNotify)' "$work/windows.log" >&2
+    status=1
+fi
+for folder in home tmp runtime; do
+    left=$(find "$work/$folder" -mindepth 1 | head -n 20)
+    if [ -n "$left" ]; then
+        echo "hostile desktop: left in the session's $folder folder:" >&2
+        echo "$left" >&2
+        status=1
+    fi
+done
+[ "$status" -eq 0 ] && echo "hostile desktop: all passed; no window on $display; nothing left behind"
+exit "$status"

@@ -1,0 +1,71 @@
+# How tests that start the program, its windows or a server are registered:
+# each runs through tests/support/run_isolated.py, in an environment built
+# from nothing, with a scratch home and runtime folder, and (with BUS) a
+# session bus of its own. Nothing of the caller's desktop reaches it: a test
+# that wants a display, a scale factor or a locale says so in ENVIRONMENT.
+#
+#   ostra_add_test(NAME name COMMAND command [argument...]
+#                  [ENVIRONMENT NAME=VALUE...] [BUS] [TIMEOUT seconds]
+#                  [LABELS label...] [RUN_SERIAL])
+#
+# TIMEOUT (default 120) bounds the test itself: when it runs out, the
+# wrapper ends every process the test started and removes its folders; CTest's
+# own timeout, a little later, is only the last resort.
+
+set(OSTRA_PYTHON /usr/bin/python3 CACHE FILEPATH
+    "Debian's Python 3, with the accessibility bindings the end-to-end tests use")
+if(NOT EXISTS ${OSTRA_PYTHON})
+  message(FATAL_ERROR "${OSTRA_PYTHON} not found: install the Debian package python3 (make deps)")
+endif()
+set(OSTRA_RUN_ISOLATED ${CMAKE_CURRENT_LIST_DIR}/../tests/support/run_isolated.py)
+
+# What every isolated test of this build gets on top of the bare environment.
+set(OSTRA_TEST_ENVIRONMENT "")
+if(OSTRA_SANITIZE)
+  list(APPEND OSTRA_TEST_ENVIRONMENT
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp)
+endif()
+
+function(ostra_add_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "BUS;RUN_SERIAL" "NAME;TIMEOUT" "COMMAND;ENVIRONMENT;LABELS")
+  if(NOT arg_NAME OR NOT arg_COMMAND)
+    message(FATAL_ERROR "ostra_add_test: NAME and COMMAND are required")
+  endif()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "ostra_add_test(${arg_NAME}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 120)
+  endif()
+  set(options --timeout ${arg_TIMEOUT})
+  if(arg_BUS)
+    list(APPEND options --bus)
+  endif()
+  add_test(NAME ${arg_NAME}
+           COMMAND ${OSTRA_PYTHON} ${OSTRA_RUN_ISOLATED} ${options}
+                   ${OSTRA_TEST_ENVIRONMENT} ${arg_ENVIRONMENT} -- ${arg_COMMAND})
+  math(EXPR ctest_timeout "${arg_TIMEOUT} + 30")
+  set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${ctest_timeout})
+  if(arg_LABELS)
+    set_tests_properties(${arg_NAME} PROPERTIES LABELS "${arg_LABELS}")
+  endif()
+  if(arg_RUN_SERIAL)
+    set_tests_properties(${arg_NAME} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
+# A widget test: a QtTest program linked with the program's start-up, run on
+# Qt's offscreen platform in the C locale unless ENVIRONMENT says otherwise
+# (a later NAME=VALUE wins).
+#
+#   add_widget_test(name source... [ENVIRONMENT NAME=VALUE...])
+function(add_widget_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENVIRONMENT")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE startup Qt6::Test)
+  ostra_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>
+                 ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT})
+endfunction()
