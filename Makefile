@@ -7,9 +7,10 @@ JOBS ?= $(shell nproc)
 
 # What each command needs installed (scripts/install-deps.sh), and whether
 # its build has the tests (CTest's BUILD_TESTING); a command's setting holds
-# for the steps it depends on.
+# for the steps it depends on. `make run` and `make package` build without
+# the tests, but leave them in a build folder that already has them.
 DEPS_FOR ?= run
-TESTING ?= OFF
+TESTING ?= $(shell grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null && echo ON || echo OFF)
 test: DEPS_FOR = test
 test: TESTING = ON
 package: DEPS_FOR = package

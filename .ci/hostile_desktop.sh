@@ -24,7 +24,7 @@ cleanup() {
     status=$?
     trap - EXIT INT TERM HUP
     for process in $watcher $server; do
-        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null
+        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
     rm -rf "$work"
     exit "$status"
@@ -36,6 +36,12 @@ trap 'exit 129' HUP
 
 mkdir "$work/home" "$work/tmp"
 mkdir -m 0700 "$work/runtime"
+# What the desktop's own bus keeps in the runtime folder.
+mkdir -p "$work/runtime/dbus-1/services"
+listing() {
+    find "$work/home" "$work/tmp" "$work/runtime" -mindepth 1 | sort
+}
+listing >"$work/before"
 
 # The desktop's display, and a watcher of every window made on it.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -77,13 +83,12 @@ if grep -qE '^(CreateNotify|MapNotify)' "$work/windows.log"; then
     grep -E -A3 '^(CreateNotify|MapNotify)' "$work/windows.log" >&2
     status=1
 fi
-for folder in home tmp runtime; do
-    left=$(find "$work/$folder" -mindepth 1 | head -n 20)
-    if [ -n "$left" ]; then
-        echo "hostile desktop: left in the session's $folder folder:" >&2
-        echo "$left" >&2
-        status=1
-    fi
-done
+listing >"$work/after"
+left=$(comm -13 "$work/before" "$work/after" | head -n 20)
+if [ -n "$left" ]; then
+    echo "hostile desktop: left in the session's home, runtime or temporary folder:" >&2
+    echo "$left" >&2
+    status=1
+fi
 [ "$status" -eq 0 ] && echo "hostile desktop: all passed; no window on $display; nothing left behind"
 exit "$status"

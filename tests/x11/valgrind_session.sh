@@ -20,7 +20,7 @@ stop() {
     status=$?
     trap - EXIT INT TERM HUP
     for process in $pid $server; do
-        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null
+        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
     rm -rf "$work"
     exit "$status"
