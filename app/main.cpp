@@ -1,9 +1,12 @@
+#include "app/commandline.h"
 #include "app/startup.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = command_line::Answer(argc, argv))
+        return *status;
     QApplication application(argc, argv);
     startup::SetUpApplication(application);
     startup::CreateWindows();

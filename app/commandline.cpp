@@ -1,0 +1,111 @@
+#include "app/commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <vector>
+
+namespace command_line {
+
+namespace {
+
+// Qt's own options, which QApplication takes off the command line itself:
+// the ones that come with a value, then the plain switches.
+constexpr const char* kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
+    "style", "stylesheet", "qmljsdebugger", "visual", "ncols", "cmap", "background",
+    "foreground", "btn", "button", "font", "fn", "bg", "fg", "im", "inputstyle",
+};
+constexpr const char* kQtSwitches[] = {
+    "reverse", "nograb", "dograb", "sync", "widgetcount", "testability", "graphicssystem",
+};
+
+void write(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+std::optional<int> Answer(int argc, char* argv[])
+{
+    if (argc <= 1)
+        return std::nullopt;
+
+    // An application object of the core only, so that nothing needs a
+    // display; it is given a copy of the arguments and gone before the
+    // real one is made.
+    std::vector<char*> copy(argv, argv + argc);
+    copy.push_back(nullptr);
+    int count = argc;
+    std::optional<int> status;
+    {
+        QCoreApplication core(count, copy.data());
+        QCoreApplication::setApplicationName(QStringLiteral("ostra-varnik"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.3"));
+
+        QCommandLineParser parser;
+        // Qt's options are words after one dash: -platform, not -p -l -a ...
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(
+            QStringLiteral("Convert temperatures between kelvin, Celsius and Fahrenheit.\n\n"
+                           "The options every Qt program takes, such as -platform, -display\n"
+                           "and -reverse, are also accepted; see ostra-varnik(1)."));
+        const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                      QStringLiteral("Displays this help and exits."));
+        const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                         QStringLiteral("Displays the version and exits."));
+        parser.addOption(help);
+        parser.addOption(version);
+        for (const char* name : kQtOptionsWithValue) {
+            QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+        for (const char* name : kQtSwitches) {
+            QCommandLineOption option(QString::fromLatin1(name));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+
+        const QStringList arguments = QCoreApplication::arguments();
+        const QString program = QStringLiteral("ostra-varnik");
+        const QString tryHelp = QStringLiteral("Try '%1 --help' for more information.\n").arg(program);
+        if (!parser.parse(arguments)) {
+            // An unknown option is named as it was typed, dashes and all.
+            QString error = parser.errorText();
+            if (!parser.unknownOptionNames().isEmpty()) {
+                const QString name = parser.unknownOptionNames().constFirst();
+                QString typed = QLatin1Char('-') + name;
+                for (const QString& argument : arguments.mid(1)) {
+                    const QString bare = argument.section(QLatin1Char('='), 0, 0);
+                    if (bare == QLatin1Char('-') + name || bare == QLatin1String("--") + name) {
+                        typed = bare;
+                        break;
+                    }
+                }
+                error = QStringLiteral("unknown option '%1'.").arg(typed);
+            }
+            write(stderr, QStringLiteral("%1: %2\n").arg(program, error) + tryHelp);
+            status = 1;
+        } else if (parser.isSet(help)) {
+            write(stdout, parser.helpText());
+            status = 0;
+        } else if (parser.isSet(version)) {
+            write(stdout, QStringLiteral("Ostra Varnik 1.0.0.3\n"));
+            status = 0;
+        } else if (!parser.positionalArguments().isEmpty()) {
+            write(stderr, QStringLiteral("%1: unexpected argument '%2'.\n")
+                              .arg(program, parser.positionalArguments().constFirst()) + tryHelp);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace command_line
