@@ -1,0 +1,184 @@
+#!/bin/sh
+# The Debian package on a clean system:
+#
+#     sh tests/packaging/package_check.sh PACKAGE.deb BUILD_PROGRAM    (make package-check)
+#
+# Builds a minimal Debian 12 root with mmdebstrap from this machine's own apt
+# sources, installs the package there with apt (so that apt must find every
+# dependency from the package's own Depends), starts the installed program on
+# a bare Xvfb and checks that its window is, pixel for pixel, the window the
+# build tree's program shows, and that it says nothing on stderr; runs
+# --version there; purges the package and checks that none of its files is
+# left. Needs root (mmdebstrap, chroot, mounts) and no network but the
+# package registry. Cleans up after itself whatever happens.
+set -eu
+
+[ $# -eq 2 ] || { echo "usage: $0 PACKAGE.deb BUILD_PROGRAM" >&2; exit 2; }
+deb=$(realpath "$1")
+built=$(realpath "$2")
+[ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
+for tool in mmdebstrap Xvfb xwd convert compare; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        { echo "$0: $tool is missing (sh scripts/install-deps.sh package-check)" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-package-check.XXXXXX")
+root=$work/root
+servers=""
+program=""
+mounted=""
+cleanup() {
+    status=$?
+    trap - EXIT INT TERM HUP
+    for process in $program $servers; do
+        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
+    done
+    for point in $mounted; do
+        umount -l "$point" 2>/dev/null || true
+    done
+    # Nothing may still be mounted below the root before it is removed.
+    if grep -q " $root/" /proc/mounts; then
+        echo "package check: $root still has mounts; left in place" >&2
+    else
+        rm -rf "$work"
+    fi
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+say() { echo "package check: $*"; }
+fail() { echo "package check: FAIL: $*" >&2; exit 1; }
+
+# This machine's own apt sources, as they are: every enabled file.
+sources=""
+for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$file" ] && sources="$sources $file"
+done
+[ -n "$sources" ] || fail "this machine has no apt sources"
+
+say "building a minimal Debian 12 root (mmdebstrap --variant=apt) from:$sources"
+# shellcheck disable=SC2086
+mmdebstrap --variant=apt --quiet bookworm "$root" $sources >"$work/mmdebstrap.log" 2>&1 ||
+    { cat "$work/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
+
+say "installing $(basename "$deb") with apt"
+cp "$deb" "$root/tmp/package.deb"
+chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin apt-get update >"$work/update.log" 2>&1 ||
+    { cat "$work/update.log" >&2; fail "apt-get update failed in the root"; }
+chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends /tmp/package.deb >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "apt could not install the package"; }
+grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/install.log" | sed 's/^/package check: apt: /'
+rm "$root/tmp/package.deb"
+chroot "$root" dpkg-query -L ostra-varnik >"$work/files"
+
+version=$(chroot "$root" env -i PATH=/usr/bin:/bin /usr/bin/ostra-varnik --version 2>&1) ||
+    fail "ostra-varnik --version failed: $version"
+say "ostra-varnik --version: $version"
+
+# A bare X server (no window manager) for the installed program and one for
+# the build tree's, the same size. The programs inside the root reach it by
+# its abstract socket; /proc is there for Qt.
+# start_server NAME: sets $display.
+start_server() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display.$1" >/dev/null 2>&1 &
+    servers="$servers $!"
+    for _ in $(seq 100); do grep -q . "$work/display.$1" 2>/dev/null && break; sleep 0.1; done
+    number=$(head -n 1 "$work/display.$1")
+    [ -n "$number" ] || fail "Xvfb named no display"
+    display=":$number"
+}
+mount -t proc proc "$root/proc"
+mounted="$root/proc"
+mkdir -m 0700 "$root/tmp/runtime"
+
+# Takes N frames, a quarter of a second apart, of the window's place; the
+# caret blinks, so the frames of the two programs are compared as sets.
+frames() {
+    name=$2
+    for i in 1 2 3 4 5 6 7 8; do
+        DISPLAY=$1 xwd -root -silent >"$work/$name.$i.xwd" ||
+            fail "no screenshot of $1"
+        convert "$work/$name.$i.xwd" -crop 202x333+182+106 +repage "$work/$name.$i.png"
+        rm "$work/$name.$i.xwd"
+        sleep 0.25
+    done
+}
+
+# Waits for the program's window to be drawn: its place stops being the
+# screen's black.
+wait_for_window() {
+    for _ in $(seq 100); do
+        DISPLAY=$1 xwd -root -silent >"$work/probe.xwd" 2>/dev/null &&
+            [ "$(convert "$work/probe.xwd" -crop 1x1+282+406 +repage -format '%[hex:p{0,0}]' info:)" != 000000 ] &&
+            return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start_server installed
+installed_display=$display
+say "starting the installed program on a bare Xvfb ($installed_display)"
+chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime \
+    DISPLAY="$installed_display" /usr/bin/ostra-varnik >"$work/installed.out" 2>"$work/installed.err" &
+program=$!
+wait_for_window "$installed_display" || fail "the installed program showed no window: $(cat "$work/installed.err")"
+sleep 1
+frames "$installed_display" installed
+kill "$program"
+wait "$program" 2>/dev/null || true
+program=""
+[ ! -s "$work/installed.err" ] || fail "the installed program complained on stderr: $(cat "$work/installed.err")"
+[ ! -s "$work/installed.out" ] || fail "the installed program printed: $(cat "$work/installed.out")"
+say "the installed program said nothing on stderr"
+
+start_server built
+built_display=$display
+mkdir -m 0700 "$work/runtime"
+env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" \
+    DISPLAY="$built_display" QT_QPA_PLATFORM=xcb "$built" >/dev/null 2>&1 &
+program=$!
+wait_for_window "$built_display" || fail "the build tree's program showed no window"
+sleep 1
+frames "$built_display" built
+kill "$program"
+wait "$program" 2>/dev/null || true
+program=""
+
+best=""
+for a in "$work"/installed.*.png; do
+    for b in "$work"/built.*.png; do
+        differ=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
+        [ -z "$best" ] || [ "$differ" -lt "$best" ] 2>/dev/null && best=$differ && pair="$a $b"
+    done
+done
+if [ "$best" != 0 ]; then
+    keep=${PACKAGE_CHECK_KEEP:-${TMPDIR:-/tmp}}
+    # shellcheck disable=SC2086
+    cp $pair "$keep/" 2>/dev/null || true
+    fail "the installed program's window differs from the build tree's in $best pixels (closest frames kept in $keep)"
+fi
+cp "$work/installed.1.png" "${PACKAGE_CHECK_SCREENSHOT:-/dev/null}" 2>/dev/null || true
+say "the installed program's window is the build tree's, pixel for pixel"
+
+umount "$root/proc"
+mounted=""
+say "purging the package"
+chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+    apt-get purge -y ostra-varnik >"$work/purge.log" 2>&1 ||
+    { cat "$work/purge.log" >&2; fail "apt could not purge the package"; }
+left=""
+while read -r path; do
+    [ -f "$root$path" ] || [ -L "$root$path" ] && left="$left $path"
+done <"$work/files"
+# Folders of its own (not shared with other packages) must be gone too.
+for folder in /usr/share/doc/ostra-varnik; do
+    [ -e "$root$folder" ] && left="$left $folder"
+done
+[ -z "$left" ] || fail "files left after the purge:$left"
+say "purged: none of its $(wc -l <"$work/files") paths is left"
+say "passed"
