@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "ui/about/About.h"
+#include "ui/controls/carriedfonts.h"
 #include "ui/converter/Unit2.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ void SetUpApplication(QApplication& application)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.OstraVarnik"));
     application.setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/icons/mainicon.png")))));
     TAdvEdit::setSeparators(TAdvEdit::regionalSeparators());
+    // The faces the windows are drawn in, before there is any window.
+    carried_fonts::Register();
 }
 
 void CreateWindows()

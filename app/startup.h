@@ -8,7 +8,8 @@ class QApplication;
 // converter window closes.
 namespace startup {
 
-// The application title and icon, and the separators the fields use.
+// The application title and icon, the separators the fields use and the
+// faces the windows are drawn in.
 void SetUpApplication(QApplication& application);
 
 // Creates the two windows, in their order; neither is shown yet.

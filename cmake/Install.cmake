@@ -24,6 +24,9 @@ install(FILES ${OSTRA_RESOURCES_DIR}/mainicon-48.png
 install(FILES ${OSTRA_RESOURCES_DIR}/icon.svg
         DESTINATION ${OSTRA_ICON_DIR}/scalable/apps RENAME ${OSTRA_APP_ID}.svg)
 
+# The licence of the Liberation Sans faces the program carries inside it.
+install(FILES ${OSTRA_FONT_LICENSE} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ostra-varnik)
+
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ostra-varnik)

@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks what lands there: exactly
-# the program, its desktop entry, its metainfo and its icons, each under the
-# name the desktop looks it up by, and each pointing at the others correctly.
+# the program, its desktop entry, its metainfo, its icons and the licence of
+# the faces it carries, each under the name the desktop looks it up by, and
+# each pointing at the others correctly.
 #
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=... -DVERSION=...
 #         -DBINDIR=bin -DDATADIR=share -P check_install_tree.cmake
@@ -32,10 +33,11 @@ set(metainfo ${DATADIR}/metainfo/${app_id}.metainfo.xml)
 set(icon_32 ${DATADIR}/icons/hicolor/32x32/apps/${app_id}.png)
 set(icon_48 ${DATADIR}/icons/hicolor/48x48/apps/${app_id}.png)
 set(icon_svg ${DATADIR}/icons/hicolor/scalable/apps/${app_id}.svg)
+set(font_licence ${DATADIR}/doc/ostra-varnik/LiberationSans-OFL.txt)
 
 # Nothing missing and nothing else: a package carries what the install puts
 # down, so a stray library or test program would ship too.
-set(expected ${program} ${desktop_entry} ${metainfo} ${icon_32} ${icon_48} ${icon_svg})
+set(expected ${program} ${desktop_entry} ${metainfo} ${icon_32} ${icon_48} ${icon_svg} ${font_licence})
 list(SORT expected)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
@@ -109,6 +111,18 @@ if(EXISTS ${PREFIX}/${icon_svg})
   if(NOT svg MATCHES "<svg[ \t\r\n]")
     fail("${icon_svg} is not an SVG picture")
   endif()
+endif()
+
+# The faces inside the program may only be passed on with their copyright
+# notice and licence.
+if(EXISTS ${PREFIX}/${font_licence})
+  file(READ ${PREFIX}/${font_licence} licence)
+  foreach(needed "SIL OPEN FONT LICENSE Version 1.1" "Copyright (c) 2012 Red Hat, Inc." "Reserved Font Name")
+    string(FIND "${licence}" "${needed}" at)
+    if(at LESS 0)
+      fail("${font_licence} lacks \"${needed}\"")
+    endif()
+  endforeach()
 endif()
 
 # The desktop entry starts the installed program and names the installed icons.

@@ -4,8 +4,8 @@
 // and Fahrenheit fields. Whenever a key is released in a field, that field is
 // held within its scale's limits and the other two are rewritten from it.
 
-#include "ui/converter/advedit.h"
-#include "ui/converter/skinwidgets.h"
+#include "ui/controls/advedit.h"
+#include "ui/controls/skinwidgets.h"
 #include "ui_Unit2.h"
 
 #include <QWidget>

@@ -505,6 +505,16 @@ State Rules::assignText(State s, std::u16string_view text) const
     return withCaret(std::move(s), 0);
 }
 
+State Rules::assignStoredText(State s, std::u16string_view stored) const
+{
+    if (stored.empty())
+        return assignText(std::move(s), stored);
+    // Not a number as stored: "0", as text assignment makes of it.
+    const Rules asStored(settings, Separators{u'.', u','});
+    const Extended value = asStored.isNumberLike(stored) ? asStored.parse(stored).value_or(0.0L) : 0.0L;
+    return assignText(std::move(s), format(value));
+}
+
 State Rules::WriteValue(State state, double value) const
 {
     return assignText(std::move(state), format(static_cast<Extended>(value)));

@@ -84,6 +84,12 @@ public:
     // The text set as a whole: normalised to a number with Precision decimals.
     State assignText(State state, std::u16string_view text) const;
 
+    // A text from a form's stored description. Form files write numbers with
+    // "." as decimal separator (and "," for thousands) whatever the regional
+    // settings, so the text is read that way and goes through text assignment
+    // as that number in the regional format.
+    State assignStoredText(State state, std::u16string_view stored) const;
+
     // ReadValue and WriteValue.
     double ReadValue(std::u16string_view text) const;
     double ReadValue(const State& state) const { return ReadValue(state.text); }

@@ -116,10 +116,13 @@ private slots:
             {AboutBox->OkBitBtn, AboutBox, QRect(126, 180, 70, 26)},
             {AboutBox->MainPanel, AboutBox, QRect(6, 8, 310, 160)},
             {AboutBox->ProgramIcon, AboutBox->MainPanel, QRect(18, 13, 95, 77)},
-            {AboutBox->Label1, AboutBox->MainPanel, QRect(130, 52, 164, 20)},
+            // Widened about its centre line so that the caption keeps a
+            // margin: the title is as wide as the label was, and the
+            // comment's last word wrapped onto a line it had no room for.
+            {AboutBox->Label1, AboutBox->MainPanel, QRect(127, 52, 170, 20)},
             {AboutBox->CopyrightLabel, AboutBox->MainPanel, QRect(120, 78, 180, 13)},
             {AboutBox->UrlBtn, AboutBox->MainPanel, QRect(40, 105, 230, 20)},
-            {AboutBox->CommentsLabel, AboutBox->MainPanel, QRect(18, 135, 275, 13)},
+            {AboutBox->CommentsLabel, AboutBox->MainPanel, QRect(13, 135, 285, 13)},
         };
         for (const Control& c : controls) {
             QCOMPARE(c.widget->parentWidget(), c.parent);

@@ -376,6 +376,46 @@ TEST(TextAssignment, LeavesAFieldThatWouldNotChangeUntouched)
     EXPECT_EQ(kCelsius.WriteValue(withEntry, 12).entryText, u"37.00");
 }
 
+TEST(TextAssignment, StoredTextsAreNumbersWithAPointShownInTheRegionalFormat)
+{
+    // Form files write "." as decimal separator whatever the regional
+    // settings; what the field then shows is the regional text of that number.
+    const Separators german{u',', u'.'};
+    const Separators french{u',', u'\u202f'};
+    const Separators swiss{u'.', u'\u2019'};
+    const Separators arabic{u'\u066b', u'\u066c'};
+    struct Row {
+        const char16_t* stored;
+        Separators separators;
+        const char16_t* shown;
+    };
+    const Row rows[] = {
+        {u"310.15", kPointComma, u"310.15"},
+        {u"310.15", german, u"310,15"},
+        {u"37.00", german, u"37,00"},
+        {u"98.60", french, u"98,60"},
+        {u"98.60", swiss, u"98.60"},
+        {u"-459.67", arabic, u"-459\u066b67"},
+        {u"12.345", german, u"12,35"},
+        {u"1,234.5", german, u"1234,50"},  // "," is the thousands separator of a stored text
+        {u"37", german, u"37,00"},
+        {u"", german, u""},
+        {u"abc", german, u"0,00"},
+        {u"1.2.3", german, u"0,00"},  // two decimal separators: no number
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Printable(row.stored) + " with " + Printable(std::u16string(1, row.separators.decimal)));
+        const Rules rules(kSignedSettings, row.separators);
+        const State s = rules.assignStoredText(At(u"x", 1), row.stored);
+        EXPECT_EQ(Printable(s.text), Printable(row.shown));
+        EXPECT_EQ(s.caret, 0u);
+        EXPECT_FALSE(s.hasSelection());
+    }
+    // In the C locale's separators it is the same as text assignment.
+    for (const char16_t* stored : {u"310.15", u"37.00", u"98.60", u"1,234.5", u"abc", u""})
+        EXPECT_EQ(kCelsius.assignStoredText(At(u"x", 1), stored), kCelsius.assignText(At(u"x", 1), stored));
+}
+
 TEST(WriteValue, ReadingWhatWasWrittenGivesTheRoundedValue)
 {
     std::mt19937_64 random(7);

@@ -12,6 +12,39 @@ class RegionalTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void storedValuesShowInTheRegionalFormatBeforeAnyActivation()
+    {
+        // A desktop may never activate the new window (focus-stealing
+        // prevention, no window manager): the fields must read right from
+        // the first paint on, without the first activation's rewrite.
+        const QString dec = qEnvironmentVariable("EXPECTED_SEPARATORS").left(1);
+        QCOMPARE(dec.size(), 1);
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        startup::SetUpApplication(*application);
+        startup::CreateWindows();
+        const QStringList expected = {"310" + dec + "15", "37" + dec + "00", "98" + dec + "60"};
+        const QList<TAdvEdit*> fields = {Varnikform->AdvEditK, Varnikform->AdvEditC, Varnikform->AdvEditF};
+        const QList<double> values = {310.15, 37.0, 98.6};
+        const QImage firstPaint = Varnikform->grab().toImage();
+        QVERIFY(!firstPaint.isNull());
+        QVERIFY(!Varnikform->isActiveWindow());
+        for (int i = 0; i < fields.size(); ++i) {
+            QCOMPARE(fields[i]->text(), expected[i]);
+            QCOMPARE(fields[i]->ReadValue(), values[i]);
+        }
+        // What the first paint showed is what the fields say.
+        auto* plain = new QLineEdit(Varnikform);
+        plain->setFont(fields[0]->font());
+        plain->setGeometry(fields[0]->geometry());
+        plain->setText(expected[0]);
+        plain->setCursorPosition(0);
+        fields[0]->hide();
+        QCOMPARE(Varnikform->grab().toImage(), firstPaint);
+        delete Varnikform;
+        Varnikform = nullptr;
+        AboutBox = nullptr;
+    }
+
     void separatorsFollowTheRegionalSettings()
     {
         const QString expected = qEnvironmentVariable("EXPECTED_SEPARATORS");

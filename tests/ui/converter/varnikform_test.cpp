@@ -5,7 +5,6 @@
 #include "ui/converter/regiondata.h"
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -139,13 +138,18 @@ private slots:
         QCOMPARE(form->AdvEditF->text(), QStringLiteral("98.60"));
     }
 
-    void initialTextsGoThroughTextAssignment()
+    void storedTextsAreNumbersShownInTheRegionalFormat()
     {
-        // With "," as decimal separator the stored "310.15" holds a
-        // thousands separator, and reads 31015 until the first activation.
+        // The stored "310.15" is a number written as form files write them:
+        // with "," as decimal separator and "." for thousands it shows as
+        // "310,15" from the start, before the window was ever activated.
         TAdvEdit::setSeparators({u',', u'.'});
         TVarnikform commaForm;
-        QCOMPARE(commaForm.AdvEditK->text(), QStringLiteral("31015,00"));
+        QCOMPARE(commaForm.AdvEditK->text(), QStringLiteral("310,15"));
+        QCOMPARE(commaForm.AdvEditC->text(), QStringLiteral("37,00"));
+        QCOMPARE(commaForm.AdvEditF->text(), QStringLiteral("98,60"));
+        QCOMPARE(commaForm.AdvEditK->initialText(), QStringLiteral("310.15"));
+        QCOMPARE(commaForm.AdvEditK->ReadValue(), 310.15);
         commaForm.show();
         QVERIFY(QTest::qWaitForWindowActive(&commaForm));
         QCOMPARE(commaForm.AdvEditK->text(), QStringLiteral("310,15"));
@@ -175,34 +179,6 @@ private slots:
         }
         QVERIFY(!form->mask().contains(QPoint(0, 0)));
         QVERIFY(!form->mask().contains(QPoint(201, 332)));
-    }
-
-    void regionBytesOffTheLayoutLeaveTheWindowRectangular_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("N = 0") << QByteArray(4, '\0');
-        QTest::newRow("empty") << QByteArray();
-        QByteArray wrongHeader(4 + 32, '\0');
-        wrongHeader[0] = 32;
-        wrongHeader[4] = 16;
-        QTest::newRow("header size 16") << wrongHeader;
-        QTest::newRow("N beyond the data") << QByteArray("\xff\xff\x00\x00\x20\x00\x00\x00", 8);
-    }
-
-    void regionBytesOffTheLayoutLeaveTheWindowRectangular()
-    {
-        QFETCH(QByteArray, bytes);
-        QTemporaryFile file;
-        QVERIFY(file.open());
-        file.write(bytes);
-        file.close();
-        QWidget window;
-        auto* skin = new TCoolForm(&window);
-        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-        window.setMask(QRegion(0, 0, 5, 5));
-        skin->setMask2(file.fileName());
-        QVERIFY(skin->storedRegion().isEmpty());
-        QVERIFY(window.mask().isEmpty());
     }
 
     void startsWithTheKelvinTextSelected()

@@ -1,4 +1,4 @@
-#include "ui/converter/advedit.h"
+#include "ui/controls/advedit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -135,6 +135,12 @@ void TAdvEdit::setState(const State& s)
 void TAdvEdit::setText(const QString& text)
 {
     setState(rules().assignText(state(), text.toStdU16String()));
+}
+
+void TAdvEdit::setInitialText(const QString& stored)
+{
+    initialText_ = stored;
+    setState(rules().assignStoredText(state(), stored.toStdU16String()));
 }
 
 double TAdvEdit::ReadValue() const

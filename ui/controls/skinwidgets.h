@@ -1,7 +1,9 @@
 #pragma once
 
-// The small controls the converter window is made of, with the settings its
-// stored description gives them.
+// The small controls both windows are made of, with the settings their
+// stored descriptions give them.
+
+#include "ui/controls/pictures.h"
 
 #include <QImage>
 #include <QLabel>
@@ -10,29 +12,6 @@
 #include <QRegion>
 #include <QToolButton>
 #include <QWidget>
-
-// A stored picture, read by the format its file name gives (a null image
-// when it cannot be read).
-QImage ReadPicture(const QString& path);
-
-// A stored picture, with its version drawn for twice the pixel density
-// ("name@2x.ext") where there is one; both show at the same logical size.
-class DensityPicture {
-public:
-    void load(const QString& resource);
-    QString path() const { return path_; }
-    QSize size() const { return normal().size(); }
-    const QPixmap& forRatio(qreal devicePixelRatio);
-
-private:
-    const QPixmap& normal() const;
-
-    QString path_;
-    mutable QPixmap normal_;
-    QPixmap doubled_;
-    mutable bool triedNormal_ = false;
-    bool triedDoubled_ = false;
-};
 
 // The skin: paints the skin picture unscaled at the top-left corner, cuts the
 // window to the stored region and moves the window while its body is dragged

@@ -16,6 +16,8 @@ class TAdvEdit : public QLineEdit {
     Q_PROPERTY(bool ExcelStyleDecimalSeparator READ excelStyleDecimalSeparator WRITE
                    setExcelStyleDecimalSeparator)
     Q_PROPERTY(int Precision READ precision WRITE setPrecision)
+    // The text the form's stored description gives the field.
+    Q_PROPERTY(QString InitialText READ initialText WRITE setInitialText)
 
 public:
     explicit TAdvEdit(QWidget* parent = nullptr);
@@ -35,6 +37,11 @@ public:
     // Setting the text as a whole goes through text assignment (this hides
     // QLineEdit::setText on purpose, also for the form's stored texts).
     void setText(const QString& text);
+
+    // The stored text is a number written with "." as decimal separator, as
+    // form files write numbers; it is shown in the regional format at once.
+    QString initialText() const { return initialText_; }
+    void setInitialText(const QString& stored);
 
     double ReadValue() const;
     void WriteValue(double value);
@@ -81,6 +88,7 @@ private:
     void textChangedElsewhere(const QString& text);
 
     numeric_field::Settings settings_;
+    QString initialText_;
     std::u16string entryText_;
     bool clickOnSelection_ = false;
     bool applyingState_ = false;

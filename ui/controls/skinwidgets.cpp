@@ -1,38 +1,18 @@
-#include "ui/converter/skinwidgets.h"
+#include "ui/controls/skinwidgets.h"
 
 #include "ui/converter/regiondata.h"
 
 #include <QBitmap>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
 #include <span>
 
-QImage ReadPicture(const QString& path)
-{
-    // The format the name gives is the only one tried: without it Qt would
-    // load every image format plugin to ask whether it knows the file.
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
 namespace {
-
-// The same picture drawn for twice the pixel density: "name@2x.ext".
-QString doubleDensityPath(const QString& path)
-{
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return path + QStringLiteral("@2x");
-    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
-}
 
 QRegion regionFromBytes(const QByteArray& bytes)
 {
@@ -75,39 +55,6 @@ TCoolForm::TCoolForm(QWidget* parent) : QWidget(parent)
     // Placed on a window, the skin takes its border away.
     if (parent != nullptr && parent->isWindow())
         parent->setWindowFlag(Qt::FramelessWindowHint, true);
-}
-
-void DensityPicture::load(const QString& resource)
-{
-    // Decoded when first painted: a window that is created but not shown
-    // yet, or shown at double density only, decodes nothing it does not draw.
-    path_ = resource;
-    normal_ = QPixmap();
-    doubled_ = QPixmap();
-    triedNormal_ = false;
-    triedDoubled_ = false;
-}
-
-const QPixmap& DensityPicture::forRatio(qreal devicePixelRatio)
-{
-    if (devicePixelRatio > 1.0 && !triedDoubled_) {
-        triedDoubled_ = true;
-        const QString doubledPath = doubleDensityPath(path_);
-        if (QFileInfo::exists(doubledPath)) {
-            doubled_ = QPixmap::fromImage(ReadPicture(doubledPath));
-            doubled_.setDevicePixelRatio(2.0);
-        }
-    }
-    return devicePixelRatio > 1.0 && !doubled_.isNull() ? doubled_ : normal();
-}
-
-const QPixmap& DensityPicture::normal() const
-{
-    if (!triedNormal_) {
-        triedNormal_ = true;
-        normal_ = QPixmap::fromImage(ReadPicture(path_));
-    }
-    return normal_;
 }
 
 // ---------------------------------------------------------------------------
@@ -264,7 +211,7 @@ void TSpeedButton::setGlyph(const QString& resource)
 {
     glyphPath_ = resource;
     glyph_ = ReadPicture(resource);
-    glyph2x_ = ReadPicture(doubleDensityPath(resource));
+    glyph2x_ = ReadPicture(DoubleDensityPath(resource));
     rebuildIcon();
 }
 
