@@ -15,7 +15,7 @@ test: DEPS_FOR = test
 test: TESTING = ON
 package: DEPS_FOR = package
 
-.PHONY: deps configure build run test sanitize fuzz bench package clean
+.PHONY: deps configure build run test sanitize fuzz bench package package-check clean
 
 deps:
 	@sh scripts/install-deps.sh $(DEPS_FOR)
@@ -68,6 +68,13 @@ bench: deps
 # A Debian package of the program, in the build folder.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# That package on a minimal Debian 12 root made from this machine's apt
+# sources: installed with apt, its window compared with the build tree's,
+# then purged (needs root).
+package-check: DEPS_FOR = package-check
+package-check: package
+	sh tests/packaging/package_check.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz build-bench

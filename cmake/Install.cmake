@@ -8,6 +8,10 @@ set(OSTRA_APP_ID org.example.OstraVarnik)
 set(OSTRA_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR}/../resources)
 
 install(TARGETS ostra-varnik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compiler's notes in the .comment section serve no one on a user's
+# machine (Debian's own packages leave them out too).
+install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ostra-varnik\")")
 
 install(FILES ${OSTRA_RESOURCES_DIR}/${OSTRA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -25,7 +29,57 @@ install(FILES ${OSTRA_RESOURCES_DIR}/icon.svg
         DESTINATION ${OSTRA_ICON_DIR}/scalable/apps RENAME ${OSTRA_APP_ID}.svg)
 
 # The licence of the Liberation Sans faces the program carries inside it.
-install(FILES ${OSTRA_FONT_LICENSE} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ostra-varnik)
+set(OSTRA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/ostra-varnik)
+install(FILES ${OSTRA_FONT_LICENSE} DESTINATION ${OSTRA_DOC_DIR})
+
+# The manual page and the changelog, compressed as Debian wants them: at the
+# highest level, with no name or time stamp in the header, so that the same
+# source gives the same bytes.
+set(OSTRA_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging)
+set(OSTRA_MANUAL_PAGE ${CMAKE_CURRENT_LIST_DIR}/../doc/ostra-varnik.1)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND gzip -9nc ${OSTRA_MANUAL_PAGE} > ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz
+  DEPENDS ${OSTRA_MANUAL_PAGE} VERBATIM)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND gzip -9nc ${OSTRA_PACKAGING_DIR}/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${OSTRA_PACKAGING_DIR}/changelog VERBATIM)
+add_custom_target(compressed_documents ALL
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${OSTRA_DOC_DIR})
+
+# The machine-readable copyright file: the program's own terms, and those of
+# the faces it carries, taken from the copyright file of the Debian package
+# they come from.
+file(READ ${OSTRA_FONT_COPYRIGHT} font_copyright)
+string(FIND "${font_copyright}" "\nFiles: *\n" start)
+math(EXPR start "${start} + 1")
+string(SUBSTRING "${font_copyright}" ${start} -1 font_paragraph)
+string(FIND "${font_paragraph}" "\n\n" end)
+if(end GREATER 0)
+  string(SUBSTRING "${font_paragraph}" 0 ${end} font_paragraph)
+endif()
+string(REGEX REPLACE "^Files: \\*\n"
+  "Files: LiberationSans-Regular.ttf LiberationSans-Bold.ttf\nComment: Carried inside usr/bin/ostra-varnik; taken at build time from the\n Debian package fonts-liberation2.\n"
+  font_paragraph "${font_paragraph}")
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/copyright.new
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: Ostra Varnik\n"
+  "Upstream-Contact: Torvel <torvel@example.org>\n"
+  "Source: https://ostravarnik.example.org\n"
+  "\n"
+  "Files: *\n"
+  "Copyright: 2026 Torvel\n"
+  "License: proprietary\n"
+  " All rights reserved.\n"
+  "\n"
+  "${font_paragraph}\n")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/packaging/copyright.new ${CMAKE_BINARY_DIR}/packaging/copyright
+     ONLY_IF_DIFFERENT)
+file(REMOVE ${CMAKE_BINARY_DIR}/packaging/copyright.new)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${OSTRA_DOC_DIR})
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)

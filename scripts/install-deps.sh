@@ -2,7 +2,9 @@
 # Installs the Debian packages one or more commands need, when one is
 # missing, and nothing more:
 #
-#     sh scripts/install-deps.sh COMMAND...     (COMMAND: run test sanitize fuzz bench package)
+#     sh scripts/install-deps.sh COMMAND...
+#
+# (COMMAND: run test sanitize fuzz bench package package-check)
 #
 # run      building and running the program
 # test     run, and every tool the tests use (make test); also a German
@@ -11,12 +13,14 @@
 # fuzz     run, and Clang with libFuzzer
 # bench    run, and Google Benchmark, XCB and the X server the timings use
 # package  run, and what turns the build into a Debian package
+# package-check package, and what builds a minimal Debian root and compares
+#          the installed program's window with the build tree's
 #
 # As root it installs what is missing; otherwise it prints the apt-get line
 # that would, and stops.
 set -eu
 
-usage="usage: $0 run|test|sanitize|fuzz|bench|package..."
+usage="usage: $0 run|test|sanitize|fuzz|bench|package|package-check..."
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 
 BUILD="g++ make cmake ninja-build pkgconf
@@ -24,10 +28,11 @@ BUILD="g++ make cmake ninja-build pkgconf
 TEST="libgtest-dev libgmock-dev googletest locales python3
   desktop-file-utils appstream devscripts
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi
-  weston valgrind strace"
+  weston valgrind strace man-db lintian"
 FUZZ="clang libclang-rt-14-dev"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind"
 PACKAGE="dpkg-dev file"
+PACKAGE_CHECK="$PACKAGE mmdebstrap xvfb x11-apps imagemagick"
 
 packages=$BUILD
 locales=""
@@ -38,6 +43,7 @@ for command in "$@"; do
         fuzz) packages="$packages $FUZZ" ;;
         bench) packages="$packages $BENCH" ;;
         package) packages="$packages $PACKAGE" ;;
+        package-check) packages="$packages $PACKAGE_CHECK" ;;
         *) echo "$0: unknown command '$command'" >&2; echo "$usage" >&2; exit 2 ;;
     esac
 done

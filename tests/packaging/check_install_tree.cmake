@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks what lands there: exactly
-# the program, its desktop entry, its metainfo, its icons and the licence of
-# the faces it carries, each under the name the desktop looks it up by, and
+# the program, its desktop entry, its metainfo, its icons, the licence of
+# the faces it carries, its copyright file, changelog and manual page, each under the name the desktop looks it up by, and
 # each pointing at the others correctly.
 #
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=... -DVERSION=...
@@ -34,10 +34,14 @@ set(icon_32 ${DATADIR}/icons/hicolor/32x32/apps/${app_id}.png)
 set(icon_48 ${DATADIR}/icons/hicolor/48x48/apps/${app_id}.png)
 set(icon_svg ${DATADIR}/icons/hicolor/scalable/apps/${app_id}.svg)
 set(font_licence ${DATADIR}/doc/ostra-varnik/LiberationSans-OFL.txt)
+set(copyright ${DATADIR}/doc/ostra-varnik/copyright)
+set(changelog ${DATADIR}/doc/ostra-varnik/changelog.gz)
+set(manual_page ${DATADIR}/man/man1/ostra-varnik.1.gz)
 
 # Nothing missing and nothing else: a package carries what the install puts
 # down, so a stray library or test program would ship too.
-set(expected ${program} ${desktop_entry} ${metainfo} ${icon_32} ${icon_48} ${icon_svg} ${font_licence})
+set(expected ${program} ${desktop_entry} ${metainfo} ${icon_32} ${icon_48} ${icon_svg} ${font_licence}
+             ${copyright} ${changelog} ${manual_page})
 list(SORT expected)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The Debian package on a clean system:
 #
-#     sh tests/packaging/package_check.sh PACKAGE.deb BUILD_PROGRAM    (make package-check)
+#     sh tests/packaging/package_check.sh BUILD_DIR    (make package-check)
+#
+# (the package cpack made in BUILD_DIR, and that folder's program)
 #
 # Builds a minimal Debian 12 root with mmdebstrap from this machine's own apt
 # sources, installs the package there with apt (so that apt must find every
@@ -13,9 +15,12 @@
 # package registry. Cleans up after itself whatever happens.
 set -eu
 
-[ $# -eq 2 ] || { echo "usage: $0 PACKAGE.deb BUILD_PROGRAM" >&2; exit 2; }
-deb=$(realpath "$1")
-built=$(realpath "$2")
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+build=$(realpath "$1")
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake" 2>/dev/null)
+deb=$build/ostra-varnik_${version}_$(dpkg --print-architecture).deb
+built=$build/app/ostra-varnik
+[ -n "$version" ] && [ -f "$deb" ] || { echo "$0: no package in $build: run make package first" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
 for tool in mmdebstrap Xvfb xwd convert compare; do
     command -v "$tool" >/dev/null 2>&1 ||

@@ -1,0 +1,23 @@
+#!/bin/sh
+# The manual page renders at 80 columns without a single warning from man
+# or groff, and says what it is:
+#
+#     manual_page_check.sh PAGE
+set -u
+page=$1
+warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
+status=0
+if [ -n "$warnings" ]; then
+    echo "man warns about $page:"
+    echo "$warnings"
+    status=1
+fi
+for wanted in "ostra-varnik - convert temperatures" SYNOPSIS KEYS OPTIONS "EXIT STATUS" FILES; do
+    if ! printf '%s\n' "$rendered" | grep -q -- "$wanted"; then
+        echo "the rendered page lacks '$wanted'"
+        status=1
+    fi
+done
+[ "$status" -eq 0 ] && echo "manual page: renders without warnings"
+exit "$status"
