@@ -53,17 +53,9 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${OSTRA_DOC
 # The machine-readable copyright file: the program's own terms, and those of
 # the faces it carries, taken from the copyright file of the Debian package
 # they come from.
-file(READ ${OSTRA_FONT_COPYRIGHT} font_copyright)
-string(FIND "${font_copyright}" "\nFiles: *\n" start)
-math(EXPR start "${start} + 1")
-string(SUBSTRING "${font_copyright}" ${start} -1 font_paragraph)
-string(FIND "${font_paragraph}" "\n\n" end)
-if(end GREATER 0)
-  string(SUBSTRING "${font_paragraph}" 0 ${end} font_paragraph)
-endif()
 string(REGEX REPLACE "^Files: \\*\n"
   "Files: LiberationSans-Regular.ttf LiberationSans-Bold.ttf\nComment: Carried inside usr/bin/ostra-varnik; taken at build time from the\n Debian package fonts-liberation2.\n"
-  font_paragraph "${font_paragraph}")
+  font_paragraph "${OSTRA_FONT_COPYRIGHT_PARAGRAPH}")
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/copyright.new
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
   "Upstream-Name: Ostra Varnik\n"
