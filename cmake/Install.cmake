@@ -53,9 +53,10 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${OSTRA_DOC
 # The machine-readable copyright file: the program's own terms, and those of
 # the faces it carries, taken from the copyright file of the Debian package
 # they come from.
+get_property(font_paragraph GLOBAL PROPERTY OSTRA_FONT_COPYRIGHT_PARAGRAPH)
 string(REGEX REPLACE "^Files: \\*\n"
   "Files: LiberationSans-Regular.ttf LiberationSans-Bold.ttf\nComment: Carried inside usr/bin/ostra-varnik; taken at build time from the\n Debian package fonts-liberation2.\n"
-  font_paragraph "${OSTRA_FONT_COPYRIGHT_PARAGRAPH}")
+  font_paragraph "${font_paragraph}")
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/copyright.new
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
   "Upstream-Name: Ostra Varnik\n"
