@@ -41,6 +41,8 @@ QList<QWidget*> textControls(QWidget* window)
 {
     QList<QWidget*> controls;
     for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window)
+            continue;  // the About box, a child of the converter, is walked by itself
         if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w))
             controls << w;
     }
