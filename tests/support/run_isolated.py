@@ -5,7 +5,8 @@
 
 The command starts from an empty environment. It gets a PATH, a scratch
 HOME with its own cache, config, data and state folders, a private runtime
-folder (mode 0700), a scratch TMPDIR, LANG=C.UTF-8 and the NAME=VALUE pairs
+folder (mode 0700; under /tmp when TMPDIR is too deep for socket paths), a
+scratch TMPDIR, LANG=C.UTF-8 and the NAME=VALUE pairs
 given here; nothing else of the caller's session reaches it: no display, no
 compositor, no bus, no Qt or desktop setting, no regional setting. With
 --bus it runs inside a D-Bus session bus of its own (dbus-run-session).
@@ -29,6 +30,8 @@ USAGE = "usage: run_isolated.py [--bus] [--timeout SECONDS] [NAME=VALUE ...] -- 
 PR_SET_CHILD_SUBREAPER = 36
 # What a PATH without the caller's would hold.
 DEFAULT_PATH = "/usr/local/bin:/usr/bin:/bin"
+# The longest runtime folder that leaves room for a socket's name in it.
+RUNTIME_PATH_LIMIT = 64
 # A session bus like the desktop's, with its socket in a given folder.
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -132,13 +135,19 @@ def main(argv):
     libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
 
     parent_tmp = os.environ.get("TMPDIR") or "/tmp"
-    scratch = tempfile.mkdtemp(prefix="ostra-test-", dir=parent_tmp if os.path.isdir(parent_tmp) else "/tmp")
+    scratch = tempfile.mkdtemp(prefix="ov-test-", dir=parent_tmp if os.path.isdir(parent_tmp) else "/tmp")
     home = os.path.join(scratch, "home")
-    runtime = os.path.join(scratch, "runtime")
     tmp = os.path.join(scratch, "tmp")
     for folder in (home, tmp):
         os.mkdir(folder)
-    os.mkdir(runtime, 0o700)
+    # Sockets live in the runtime folder (the bus's, a compositor's), and a
+    # socket's path may not be longer than 107 bytes: below a deep TMPDIR
+    # the runtime folder goes to /tmp instead, with as short a name.
+    runtime = os.path.join(scratch, "runtime")
+    if len(runtime) > RUNTIME_PATH_LIMIT:
+        runtime = tempfile.mkdtemp(prefix="ov-", dir="/tmp")
+    else:
+        os.mkdir(runtime)
     os.chmod(runtime, 0o700)
 
     user = pwd.getpwuid(os.getuid()).pw_name
@@ -195,6 +204,7 @@ def main(argv):
             signal.signal(sig, signal.SIG_IGN)
         end_everything()
         shutil.rmtree(scratch, ignore_errors=True)
+        shutil.rmtree(runtime, ignore_errors=True)
     return status
 
 

@@ -33,9 +33,12 @@ if [ ! -e "$plugin_dir/platforms/libqwayland-generic.so" ]; then
     exit 1
 fi
 
-runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/ostra-wayland.XXXXXX") || exit 1
+# The compositor's socket goes in a runtime folder of its own: below the
+# private one the test was given, or a new one. (A socket's path may not be
+# longer than 107 bytes, so the names are short.)
+runtime_dir=$(mktemp -d "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/w.XXXXXX") || exit 1
 chmod 0700 "$runtime_dir"
-socket="ostra-varnik-test-$$"
+socket="wl-$$"
 log="$runtime_dir/weston.log"
 weston_pid=""
 test_pid=""
