@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/translations.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -48,18 +50,19 @@ std::optional<int> Answer(int argc, char* argv[])
         QCoreApplication core(count, copy.data());
         QCoreApplication::setApplicationName(QStringLiteral("ostra-varnik"));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.3"));
+        translations::Load(core);
 
         QCommandLineParser parser;
         // Qt's options are words after one dash: -platform, not -p -l -a ...
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(
-            QStringLiteral("Convert temperatures between kelvin, Celsius and Fahrenheit.\n\n"
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "CommandLine", "Convert temperatures between kelvin, Celsius and Fahrenheit.\n\n"
                            "The options every Qt program takes, such as -platform, -display\n"
                            "and -reverse, are also accepted; see ostra-varnik(1)."));
         const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                      QStringLiteral("Displays this help and exits."));
+                                      QCoreApplication::translate("CommandLine", "Displays this help and exits."));
         const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                         QStringLiteral("Displays the version and exits."));
+                                         QCoreApplication::translate("CommandLine", "Displays the version and exits."));
         parser.addOption(help);
         parser.addOption(version);
         for (const char* name : kQtOptionsWithValue) {
@@ -75,7 +78,9 @@ std::optional<int> Answer(int argc, char* argv[])
 
         const QStringList arguments = QCoreApplication::arguments();
         const QString program = QStringLiteral("ostra-varnik");
-        const QString tryHelp = QStringLiteral("Try '%1 --help' for more information.\n").arg(program);
+        const QString tryHelp =
+            QCoreApplication::translate("CommandLine", "Try '%1 --help' for more information.").arg(program) +
+            QLatin1Char('\n');
         if (!parser.parse(arguments)) {
             // An unknown option is named as it was typed, dashes and all.
             QString error = parser.errorText();
@@ -89,7 +94,7 @@ std::optional<int> Answer(int argc, char* argv[])
                         break;
                     }
                 }
-                error = QStringLiteral("unknown option '%1'.").arg(typed);
+                error = QCoreApplication::translate("CommandLine", "unknown option '%1'.").arg(typed);
             }
             write(stderr, QStringLiteral("%1: %2\n").arg(program, error) + tryHelp);
             status = 1;
@@ -100,8 +105,10 @@ std::optional<int> Answer(int argc, char* argv[])
             write(stdout, QStringLiteral("Ostra Varnik 1.0.0.3\n"));
             status = 0;
         } else if (!parser.positionalArguments().isEmpty()) {
-            write(stderr, QStringLiteral("%1: unexpected argument '%2'.\n")
-                              .arg(program, parser.positionalArguments().constFirst()) + tryHelp);
+            write(stderr, program + QStringLiteral(": ") +
+                              QCoreApplication::translate("CommandLine", "unexpected argument '%1'.")
+                                  .arg(parser.positionalArguments().constFirst()) +
+                              QLatin1Char('\n') + tryHelp);
             status = 1;
         }
     }

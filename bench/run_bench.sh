@@ -4,6 +4,7 @@
 #
 #   sh bench/run_bench.sh            (or: make bench)
 #   BENCH_RUNS=40 sh bench/run_bench.sh
+#   BENCH_LOCALE=de_DE.UTF-8 sh bench/run_bench.sh     (a German session)
 #
 # Start-up is timed from outside over X11: a private Xvfb without a window
 # manager, inside a D-Bus session as on a desktop, with one idle X client
@@ -18,6 +19,8 @@ build=${BENCH_BUILD_DIR:-$root/build-bench}
 runs=${BENCH_RUNS:-25}
 warmup=${BENCH_WARMUP:-3}
 settle_ms=${BENCH_SETTLE_MS:-300}
+# The session's locale, for figures in another language: BENCH_LOCALE=de_DE.UTF-8.
+locale=${BENCH_LOCALE:-C.UTF-8}
 
 if [ -z "${OSTRA_BENCH_IN_SESSION:-}" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DOSTRA_BENCH=ON >/dev/null
@@ -25,7 +28,7 @@ if [ -z "${OSTRA_BENCH_IN_SESSION:-}" ]; then
     # The figures must not depend on the caller's desktop: its scale
     # factor, locale, theme or bus never reach the programs timed.
     OSTRA_BENCH_IN_SESSION=1 exec env -i PATH="$PATH" HOME="$HOME" TMPDIR="${TMPDIR:-/tmp}" \
-        BENCH_BUILD_DIR="$build" BENCH_RUNS="$runs" BENCH_WARMUP="$warmup" BENCH_SETTLE_MS="$settle_ms" \
+        BENCH_BUILD_DIR="$build" BENCH_RUNS="$runs" BENCH_WARMUP="$warmup" BENCH_SETTLE_MS="$settle_ms" BENCH_LOCALE="$locale" \
         OSTRA_BENCH_IN_SESSION=1 dbus-run-session -- sh "$0" "$@"
 fi
 
@@ -47,7 +50,7 @@ mkfifo "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>/dev/null &
 server=$!
 read -r number <"$work/displayfd"
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL="$locale" LANG="$locale"
 unset WAYLAND_DISPLAY || true
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"

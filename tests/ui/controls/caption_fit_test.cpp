@@ -6,6 +6,7 @@
 // table of what each text needs.
 
 #include "app/startup.h"
+#include "app/translations.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
 
@@ -173,6 +174,12 @@ private slots:
     void initTestCase()
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        // In the session's language, as the program starts; a run for a
+        // language says so in EXPECTED_LANGUAGE, and must then get it.
+        translations::Load(*application);
+        const QString english = QStringLiteral("Temperature Converter");
+        const bool translated = QCoreApplication::translate("TAboutBox", "Temperature Converter") != english;
+        QCOMPARE(translated, qEnvironmentVariableIsSet("EXPECTED_LANGUAGE"));
         startup::SetUpApplication(*application);
         startup::CreateWindows();
         // Shown, so that labels that size themselves to their text have done so.
@@ -196,9 +203,10 @@ private slots:
         // Both windows hold captions: a walk that finds none checks nothing.
         QVERIFY(all.size() >= 3 + 7);
 
-        printf("caption fit at scale factor %s (device pixel ratio %.2f)\n",
+        printf("caption fit at scale factor %s (device pixel ratio %.2f), language %s\n",
                qPrintable(qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))),
-               Varnikform->devicePixelRatioF());
+               Varnikform->devicePixelRatioF(),
+               qPrintable(qEnvironmentVariable("EXPECTED_LANGUAGE", QStringLiteral("English"))));
         // Needed: the widest line's advance and the height of the lines'
         // boxes; ink: where the glyphs themselves fall in the control;
         // margin: the room left beside the text on the side(s) it grows to.

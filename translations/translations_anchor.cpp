@@ -1,0 +1,1 @@
+// The translations library carries nothing but its resources.
