@@ -72,7 +72,7 @@ for name in ours bare; do
 done >"$work/callgrind.txt"
 cat "$work/callgrind.txt"
 
-awk '
+LC_ALL=C awk '
     /^summary/ { map[$2] = $4; frame[$2] = $8; rss[$2] = $12 }
     /^callgrind/ { ir[$2] = $3 }
     END {
