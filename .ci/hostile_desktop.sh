@@ -33,6 +33,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
+trap 'exit 141' PIPE
 
 mkdir "$work/home" "$work/tmp"
 mkdir -m 0700 "$work/runtime"

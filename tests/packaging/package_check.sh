@@ -53,6 +53,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
+trap 'exit 141' PIPE
 
 say() { echo "package check: $*"; }
 fail() { echo "package check: FAIL: $*" >&2; exit 1; }

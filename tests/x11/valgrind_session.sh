@@ -29,6 +29,7 @@ trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
+trap 'exit 141' PIPE
 
 fail() {
     [ -s "$log" ] && cat "$log"
@@ -41,12 +42,22 @@ x() {
     timeout 60 xdotool "$@" || fail "xdotool $* failed"
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
-number=$(head -n 1 "$work/display")
-[ -n "$number" ] || fail "Xvfb named no display within 10 s"
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+# The server names its own free display. One that does not answer (a
+# server elsewhere on the machine may hold the same number's socket) is
+# given up for the next.
+for attempt in 1 2 3 4 5; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    server=$!
+    for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
+    number=$(head -n 1 "$work/display")
+    [ -n "$number" ] || fail "Xvfb named no display within 10 s"
+    export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+    timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
+    server=""
+    [ "$attempt" -lt 5 ] || fail "no X server of our own answered"
+done
 
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
     --errors-for-leak-kinds=definite --error-exitcode=99 --suppressions="$suppressions" \
