@@ -49,7 +49,6 @@ std::optional<int> Answer(int argc, char* argv[])
     {
         QCoreApplication core(count, copy.data());
         QCoreApplication::setApplicationName(QStringLiteral("ostra-varnik"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.3"));
         translations::Load(core);
 
         QCommandLineParser parser;
@@ -81,9 +80,11 @@ std::optional<int> Answer(int argc, char* argv[])
         const QString tryHelp =
             QCoreApplication::translate("CommandLine", "Try '%1 --help' for more information.").arg(program) +
             QLatin1Char('\n');
+        // A mistake is named on stderr, followed by a pointer to --help.
+        QString error;
         if (!parser.parse(arguments)) {
             // An unknown option is named as it was typed, dashes and all.
-            QString error = parser.errorText();
+            error = parser.errorText();
             if (!parser.unknownOptionNames().isEmpty()) {
                 const QString name = parser.unknownOptionNames().constFirst();
                 QString typed = QLatin1Char('-') + name;
@@ -96,19 +97,18 @@ std::optional<int> Answer(int argc, char* argv[])
                 }
                 error = QCoreApplication::translate("CommandLine", "unknown option '%1'.").arg(typed);
             }
-            write(stderr, QStringLiteral("%1: %2\n").arg(program, error) + tryHelp);
-            status = 1;
         } else if (parser.isSet(help)) {
             write(stdout, parser.helpText());
             status = 0;
         } else if (parser.isSet(version)) {
-            write(stdout, QStringLiteral("Ostra Varnik 1.0.0.3\n"));
+            write(stdout, QStringLiteral("Ostra Varnik " OSTRA_VERSION "\n"));
             status = 0;
         } else if (!parser.positionalArguments().isEmpty()) {
-            write(stderr, program + QStringLiteral(": ") +
-                              QCoreApplication::translate("CommandLine", "unexpected argument '%1'.")
-                                  .arg(parser.positionalArguments().constFirst()) +
-                              QLatin1Char('\n') + tryHelp);
+            error = QCoreApplication::translate("CommandLine", "unexpected argument '%1'.")
+                        .arg(parser.positionalArguments().constFirst());
+        }
+        if (!error.isEmpty()) {
+            write(stderr, QStringLiteral("%1: %2\n").arg(program, error) + tryHelp);
             status = 1;
         }
     }

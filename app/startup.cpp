@@ -16,7 +16,7 @@ void SetUpApplication(QApplication& application)
     // its own.
     QApplication::setApplicationDisplayName(QStringLiteral("Ostra Varnik"));
     QApplication::setApplicationName(QStringLiteral("ostra-varnik"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.3"));
+    QApplication::setApplicationVersion(QStringLiteral(OSTRA_VERSION));
     // The desktop entry's name: the app id on Wayland, and how the desktop
     // finds the icon and the menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.OstraVarnik"));

@@ -37,16 +37,17 @@ install(FILES ${OSTRA_FONT_LICENSE} DESTINATION ${OSTRA_DOC_DIR})
 # source gives the same bytes.
 set(OSTRA_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 set(OSTRA_MANUAL_PAGE ${CMAKE_CURRENT_LIST_DIR}/../doc/ostra-varnik.1)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND gzip -9nc ${OSTRA_MANUAL_PAGE} > ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz
-  DEPENDS ${OSTRA_MANUAL_PAGE} VERBATIM)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND gzip -9nc ${OSTRA_PACKAGING_DIR}/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  DEPENDS ${OSTRA_PACKAGING_DIR}/changelog VERBATIM)
-add_custom_target(compressed_documents ALL
-  DEPENDS ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+set(compressed "")
+foreach(document ${OSTRA_MANUAL_PAGE} ${OSTRA_PACKAGING_DIR}/changelog)
+  get_filename_component(name ${document} NAME)
+  set(output ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND gzip -9nc ${document} > ${output}
+    DEPENDS ${document} VERBATIM)
+  list(APPEND compressed ${output})
+endforeach()
+add_custom_target(compressed_documents ALL DEPENDS ${compressed})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${OSTRA_DOC_DIR})
 

@@ -219,12 +219,10 @@ class Converter:
 
     def __init__(self, display, trace=None):
         self.display = display
+        # The private runtime folder is the test's own (the wrapper's), as
+        # a desktop session has one.
         env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        # A desktop session has a private runtime folder; without one Qt
-        # would make its own under /tmp.
-        self.runtime = tempfile.mkdtemp(prefix="ostra-runtime-")
-        env["XDG_RUNTIME_DIR"] = self.runtime
         # The program's complaints go to a file: a pipe nobody reads while
         # the session runs could fill up and stop it.
         self.errors = tempfile.TemporaryFile(mode="w+")
@@ -347,7 +345,6 @@ class Converter:
         """Ends the program (by its process id), whatever state it is in,
         and tells what it said. Safe to call more than once."""
         stop_process(self.process)
-        shutil.rmtree(self.runtime, ignore_errors=True)
         if not self.errors.closed:
             self.errors.seek(0)
             said = self.errors.read().strip()
