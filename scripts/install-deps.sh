@@ -28,7 +28,9 @@ BUILD="g++ make cmake ninja-build pkgconf qt6-l10n-tools
 TEST="libgtest-dev libgmock-dev googletest locales python3
   desktop-file-utils appstream devscripts
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi
-  weston valgrind strace man-db lintian"
+  weston valgrind strace man-db lintian
+  mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
+  python3-gi python3-xlib"
 FUZZ="clang libclang-rt-14-dev"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind"
 PACKAGE="dpkg-dev file"

@@ -75,10 +75,14 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # "proto" logs every request and event, which lets the test see what the
-# program told the compositor.
+# program told the compositor. The pixman renderer draws the output, and the
+# debug protocols let the test take screenshots of it; no panel (its clock
+# would change the pictures), no fading in.
+config="$runtime_dir/weston.ini"
+printf '[shell]\npanel-position=none\nstartup-animation=none\nanimation=none\n' > "$config"
 env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime_dir" \
-    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-config \
-           --log="$log" --logger-scopes=log,proto &
+    weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" --idle-time=0 \
+           --config="$config" --log="$log" --logger-scopes=log,proto &
 weston_pid=$!
 
 i=0

@@ -9,12 +9,17 @@
 // asked of the compositor.
 
 #include "app/startup.h"
+#include "ui/controls/pictures.h"
 #include "ui/converter/Unit2.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -134,6 +139,40 @@ ToplevelRequests readToplevelRequests(const QString& logPath)
     return result;
 }
 
+// The whole output as Weston's screenshooter takes it (Weston runs with its
+// debug protocols for that); a null image when there is none.
+QImage screenshot()
+{
+    QTemporaryDir dir;
+    QProcess shooter;
+    shooter.setWorkingDirectory(dir.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), QStringList());
+    if (!shooter.waitForFinished(10000)) {
+        shooter.kill();
+        shooter.waitForFinished(5000);
+        return {};
+    }
+    const QStringList found = QDir(dir.path()).entryList({QStringLiteral("wayland-screenshot-*.png")});
+    if (shooter.exitCode() != 0 || found.size() != 1)
+        return {};
+    return QImage(QDir(dir.path()).filePath(found.first())).convertToFormat(QImage::Format_RGB32);
+}
+
+// The smallest rectangle holding every pixel in which two shots differ.
+QRect changedBox(const QImage& a, const QImage& b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (lineA[x] != lineB[x])
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 } // namespace
 
 class WaylandTest : public QObject {
@@ -142,6 +181,8 @@ class WaylandTest : public QObject {
 private:
     // Known from the compositor's log; without it, a seat is assumed.
     std::optional<bool> seatOffered_;
+    // The empty desktop, before the program showed a window.
+    QImage desktop_;
 
     static QWindow* window() { return Varnikform->windowHandle(); }
 
@@ -200,6 +241,70 @@ private:
         QCOMPARE(sent.inputRegion, Varnikform->CoolForm1->storedRegion());
         QCOMPARE(sent.windowGeometry, QRect(QPoint(0, 0), kWindowSize));
         seatOffered_ = sent.seatOffered;
+    }
+
+    // On the screen the window has the thermometer's shape: outside the
+    // region the desktop shows through, inside it the skin (where no
+    // control lies over it).
+    void shapedOnScreen()
+    {
+        if (desktop_.isNull()) {
+            qInfo("no screenshot of the empty desktop: the pixels are not looked at");
+            return;
+        }
+        const QRegion region = Varnikform->CoolForm1->storedRegion();
+        // The window is somewhere the compositor chose; it is found as the
+        // pixels that changed, and it must stay the same for two shots.
+        QImage shot;
+        QRect box;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QImage next = screenshot();
+                const bool settled = !next.isNull() && next.size() == desktop_.size() && next == shot;
+                shot = next;
+                box = settled ? changedBox(shot, desktop_) : QRect();
+                return settled && !box.isEmpty();
+            }(),
+            10000);
+        const QPoint origin = box.topLeft() - region.boundingRect().topLeft();
+        qInfo("the window shows at (%d, %d)", origin.x(), origin.y());
+
+        const QImage skin = ReadPicture(Varnikform->CoolForm1->picture()).convertToFormat(QImage::Format_RGB32);
+        QRegion covered;
+        for (const QWidget* control : Varnikform->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control != Varnikform->CoolForm1)
+                covered += control->geometry();
+        }
+        int wrong = 0;
+        QString first;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QPoint local = QPoint(x, y) - origin;
+                const QRgb got = shot.pixel(x, y);
+                QRgb wanted = got;
+                if (!region.contains(local))
+                    wanted = desktop_.pixel(x, y);
+                else if (!covered.contains(local) && skin.rect().contains(local))
+                    wanted = skin.pixel(local);
+                if (got != wanted && wrong++ == 0)
+                    first = QStringLiteral("(%1, %2) of the window is #%3, not #%4")
+                                .arg(local.x()).arg(local.y())
+                                .arg(got & 0xffffffu, 6, 16, QLatin1Char('0'))
+                                .arg(wanted & 0xffffffu, 6, 16, QLatin1Char('0'));
+            }
+        }
+        // The skin's corner, outside the region, is its key colour: it must
+        // show nowhere.
+        const QRgb key = skin.pixel(0, 0);
+        int keyed = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                keyed += shot.pixel(x, y) == key ? 1 : 0;
+        }
+        QVERIFY2(keyed == 0, qPrintable(QStringLiteral("the skin's key colour #%1 shows on %2 pixel(s)")
+                                            .arg(key & 0xffffffu, 6, 16, QLatin1Char('0')).arg(keyed)));
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixel(s) not as a shaped window shows them; %2")
+                                            .arg(wrong).arg(first)));
     }
 
     // Keys go through the window to the field that has the focus.
@@ -274,7 +379,7 @@ private:
     void session()
     {
         for (void (WaylandTest::*step)() : {&WaylandTest::windowIsShown, &WaylandTest::compositorGotTheWindowAsShown,
-                                            &WaylandTest::typingConverts, &WaylandTest::pressOnTheSkin,
+                                            &WaylandTest::shapedOnScreen, &WaylandTest::typingConverts, &WaylandTest::pressOnTheSkin,
                                             &WaylandTest::f3Closes}) {
             (this->*step)();
             if (QTest::currentTestFailed())
@@ -286,6 +391,22 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        if (!qEnvironmentVariableIsEmpty("OSTRA_WESTON_LOG")) {
+            // The shell draws its background a moment after the compositor
+            // starts: the desktop is the first picture that is not all black
+            // and stays the same.
+            QImage last;
+            const bool settled = QTest::qWaitFor(
+                [&] {
+                    const QImage next = screenshot();
+                    const bool same = !next.isNull() && next == last && next.pixel(0, 0) != qRgb(0, 0, 0);
+                    last = next;
+                    return same;
+                },
+                10000);
+            QVERIFY2(settled, "Weston's screenshooter gave no settled picture of the empty desktop");
+            desktop_ = last;
+        }
     }
 
     void startUpUnderTheCompositor()

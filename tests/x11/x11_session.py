@@ -23,57 +23,19 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from sessions import FAILURES, Frame, Skin, bare_environment, check, run, stop_process, wait_for  # noqa: E402
+from Xlib import X  # noqa: E402
+from Xlib import display as xdisplay  # noqa: E402
+
 PROGRAM = sys.argv[1]
+HERE = os.path.dirname(os.path.abspath(__file__))
+SKIN = Skin(os.path.join(HERE, "..", "..", "resources"), os.path.join(HERE, "..", "..", "ui", "converter", "Unit2.ui"))
 # The leak checker of a sanitizer build cannot work under strace: such a
 # build is run without the trace, the normal build with it.
 TRACED = "--no-trace" not in sys.argv[2:]
-FAILURES = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
-
-
-def wait_for(predicate, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    return predicate()
-
-
-# Taken from this script's own environment, which the test wrapper made;
-# nothing else is passed on.
-PASSED_ON = ("PATH", "HOME", "TMPDIR", "USER", "LOGNAME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
-             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS")
-
-
-def bare_environment(**settings):
-    env = {name: os.environ[name] for name in PASSED_ON if name in os.environ}
-    env.update(LANG="C.UTF-8", **settings)
-    return env
-
-
-def run(*args, **kwargs):
-    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=30, **kwargs).stdout
-
-
-def stop_process(process, grace=10):
-    """Ends a process we started and waits for it, within bounds."""
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(timeout=grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait(timeout=grace)
-
-
+# --keep-shots FOLDER leaves the screenshots there (PNG), for looking at.
+KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
 class Display:
     """An Xvfb server of our own, optionally with openbox managing it."""
 
@@ -109,6 +71,7 @@ class Display:
             os.close(self.pipe)
         else:
             raise AssertionError("no X server could be started")
+        self.connection = None
         self.manager = None
         if window_manager:
             self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -118,7 +81,41 @@ class Display:
     def tool(self, *args):
         return run(*args, env=self.env)
 
+    def desktop(self):
+        """Gives the root window a fine two-coloured check, so that no edge
+        of the skin can pass for the desktop behind it, and captures it."""
+        self.capture()
+        screen = self.connection.screen()
+        root = screen.root
+        pattern = root.create_pixmap(8, 8, screen.root_depth)
+        for colour, squares in ((0x3366AA, ((0, 0), (4, 4))), (0xCC9933, ((4, 0), (0, 4)))):
+            gc = pattern.create_gc(foreground=colour)
+            for x, y in squares:
+                pattern.fill_rectangle(gc, x, y, 4, 4)
+            gc.free()
+        root.change_attributes(background_pixmap=pattern)
+        root.clear_area(0, 0, 0, 0)
+        pattern.free()
+        self.connection.sync()
+        return self.capture()
+
+    def capture(self):
+        """The screen as it shows, from the root window itself (xwd would
+        rebuild it window by window, and ignore the shape)."""
+        if self.connection is None:
+            # Kept open until the server ends: the last client leaving would
+            # make the server reset, under the feet of the next one.
+            self.connection = xdisplay.Display(self.env["DISPLAY"])
+        root = self.connection.screen().root
+        size = root.get_geometry()
+        data = root.get_image(0, 0, size.width, size.height, X.ZPixmap, 0xffffffff).data
+        rgb = bytearray(size.width * size.height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return Frame(size.width, size.height, rgb)
+
     def close(self):
+        if self.connection is not None:
+            self.connection.close()
         for process in (self.manager, self.server):
             stop_process(process)
         os.close(self.pipe)
@@ -311,6 +308,15 @@ class Converter:
         match = re.search(r"Window shape extents:\s+(\S+)", info)
         return match.group(1) if match else None
 
+    def shaped(self, desktop, what):
+        """Outside the shape the screen shows the desktop behind the window,
+        inside it the skin."""
+        x, y, _, _ = self.geometry()
+        frame = wait_for(lambda: self.display.capture(), 1.0)
+        if KEEP_SHOTS:
+            frame.save(os.path.join(KEEP_SHOTS, f"x11-{what.replace(' ', '-').replace(':', '')}.png"))
+        SKIN.check(frame, desktop, (x, y), 1, what)
+
     def drag(self, dx, dy):
         x, y, _, _ = self.geometry()
         start = (x + 100, y + 300)  # on the bulb, between the buttons
@@ -358,9 +364,11 @@ def session_with_window_manager():
     trace = Trace()
     app = None
     try:
+        desktop = display.desktop()
         app = Converter(display, trace if TRACED else None)
         check(app.geometry() == (182, 106, 202, 333), f"window 202x333 at +182+106: {app.geometry()}")
         check(app.shape() == "160x326+20+2", f"shape extents 160x326+20+2: {app.shape()}")
+        app.shaped(desktop, "on the screen")
         app.expect(["310.15", "37.00", "98.60"], "example values at start")
         for name in ("Help", "Quit"):
             check(bool(app.accessible("push button", name)), f"the {name} button is readable")
@@ -440,6 +448,7 @@ def session_with_window_manager():
         after = app.geometry()
         check((after[0] - before[0], after[1] - before[1]) == (60, 40),
               f"dragging the bulb moves the window by the desktop's move: {before} -> {after}")
+        app.shaped(desktop, "after the drag")
 
         app.key("F3")
         status = app.finish()
@@ -459,7 +468,9 @@ def session_without_window_manager():
     display = Display(window_manager=False)
     app = None
     try:
+        desktop = display.desktop()
         app = Converter(display)
+        app.shaped(desktop, "no window manager: on the screen")
         check(app.geometry() == (182, 106, 202, 333), f"no window manager: 202x333 at +182+106: {app.geometry()}")
         check(app.shape() == "160x326+20+2", f"no window manager: shape extents: {app.shape()}")
         app.drag(-50, 30)

@@ -4,6 +4,7 @@
 
 #include <QBitmap>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
@@ -45,6 +46,15 @@ QPixmap glyphFrame(const QImage& glyph, int frame, int frames)
     return QPixmap::fromImage(image);
 }
 
+// Whether the window system cuts a window to its mask, so that nothing of
+// the window shows outside it: X11 (SHAPE) and Windows (window regions) do.
+// On Wayland the mask only says where the window takes input; what the
+// window paints outside it still shows.
+bool maskCutsWindow()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -52,9 +62,17 @@ QPixmap glyphFrame(const QImage& glyph, int frame, int frames)
 TCoolForm::TCoolForm(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Placed on a window, the skin takes its border away.
-    if (parent != nullptr && parent->isWindow())
+    // Placed on a window, the skin takes its border away; where the window
+    // system does not cut the window to the region, the window is
+    // transparent and the skin paints only inside the region, so that the
+    // window has its shape there too.
+    if (parent != nullptr && parent->isWindow()) {
         parent->setWindowFlag(Qt::FramelessWindowHint, true);
+        if (!maskCutsWindow()) {
+            parent->setAttribute(Qt::WA_TranslucentBackground);
+            clipsToRegion_ = true;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -94,11 +112,16 @@ void TCoolForm::setMask2(const QString& resource)
         w->clearMask();
     else
         w->setMask(region_);
+    update();
 }
 
 void TCoolForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The clip is scaled to the screen's pixels as the window's mask is, so
+    // the edge falls on the same pixels at any scale factor.
+    if (clipsToRegion_ && !region_.isEmpty())
+        painter.setClipRegion(region_);
     painter.drawPixmap(0, 0, picture_.forRatio(devicePixelRatioF()));
 }
 

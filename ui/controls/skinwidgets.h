@@ -35,6 +35,9 @@ public:
     // Whether the window is following the pointer (when the desktop has no
     // move of its own to offer).
     bool followingPointer() const { return following_; }
+    // Whether the skin paints only inside the region, on a transparent
+    // window (where the window system does not cut the window to it).
+    bool clipsToRegion() const { return clipsToRegion_; }
 
 signals:
     void moveStarted(bool bySystem);
@@ -50,6 +53,7 @@ private:
     QString maskPath_;
     QRegion region_;
     bool following_ = false;
+    bool clipsToRegion_ = false;
     QPoint grabOffset_;
 };
 

@@ -1,0 +1,233 @@
+"""What the end-to-end sessions share: checks that are counted rather than
+stopping the session at the first failure, bounded waits, processes ended
+within bounds, and an environment made from the test wrapper's own."""
+import os
+import subprocess
+import time
+
+FAILURES = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        FAILURES.append(what)
+    return condition
+
+
+def wait_for(predicate, seconds=10.0, interval=0.05):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    return predicate()
+
+
+# Taken from the script's own environment, which the test wrapper made;
+# nothing else is passed on.
+PASSED_ON = ("PATH", "HOME", "TMPDIR", "USER", "LOGNAME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
+             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS")
+
+
+def bare_environment(**settings):
+    env = {name: os.environ[name] for name in PASSED_ON if name in os.environ}
+    env.update(LANG="C.UTF-8", **settings)
+    return env
+
+
+def run(*args, **kwargs):
+    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=30, **kwargs).stdout
+
+
+def stop_process(process, grace=10):
+    """Ends a process we started and waits for it, within bounds."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=grace)
+
+
+def stored_region(path):
+    """The rectangles (left, top, right, bottom) of the stored region bytes:
+    N, header size, type, count, list size, bounds, then the rectangles,
+    all little-endian 32-bit."""
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    count = struct.unpack_from("<I", data, 12)[0]
+    return [struct.unpack_from("<4i", data, 36 + 16 * i) for i in range(count)]
+
+
+def covered_by_controls(form):
+    """The rectangles (left, top, width, height) of the converter's controls,
+    from its stored description: the skin shows everywhere else."""
+    import xml.etree.ElementTree as ElementTree
+    rects = []
+    for widget in ElementTree.parse(form).getroot().iter("widget"):
+        if widget.get("class") in ("TCoolForm", "QWidget"):
+            continue
+        rect = widget.find("./property[@name='geometry']/rect")
+        if rect is not None:
+            rects.append(tuple(int(rect.find(n).text) for n in ("x", "y", "width", "height")))
+    return rects
+
+
+def bitmap_pixels(path):
+    """A 24-bit stored picture as (width, height, rows of RGB bytes, top
+    row first)."""
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    if bits != 24:
+        raise ValueError(f"{path}: {bits} bits a pixel, not 24")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        source = y if height < 0 else abs(height) - 1 - y
+        line = data[offset + source * stride: offset + source * stride + width * 3]
+        rgb = bytearray(len(line))
+        rgb[0::3], rgb[1::3], rgb[2::3] = line[2::3], line[1::3], line[0::3]
+        rows.append(bytes(rgb))
+    return width, abs(height), rows
+
+
+class Frame:
+    """A screenful of RGB pixels, top row first."""
+
+    def __init__(self, width, height, rgb):
+        if len(rgb) != width * height * 3:
+            raise ValueError(f"a {width}x{height} frame needs {width * height * 3} bytes, not {len(rgb)}")
+        self.width, self.height, self.rgb = width, height, bytes(rgb)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def row(self, y, left=0, right=None):
+        right = self.width if right is None else right
+        return self.rgb[(y * self.width + left) * 3:(y * self.width + right) * 3]
+
+    def changed_box(self, other):
+        """The smallest (left, top, right, bottom) holding every pixel that
+        differs from the other frame; None when none does."""
+        rows = [y for y in range(self.height) if self.row(y) != other.row(y)]
+        if not rows:
+            return None
+        left, right = self.width, 0
+        for y in rows:
+            a, b = self.row(y), other.row(y)
+            first = next(i for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]) // 3
+            last = next(i for i in range(len(a) - 3, -1, -3) if a[i:i + 3] != b[i:i + 3]) // 3
+            left, right = min(left, first), max(right, last + 1)
+        return left, rows[0], right, rows[-1] + 1
+
+    def save(self, path):
+        """A PNG picture of the frame, for looking at."""
+        import struct
+        import zlib
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        lines = b"".join(b"\0" + self.row(y) for y in range(self.height))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" +
+                    chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)) +
+                    chunk(b"IDAT", zlib.compress(lines, 6)) + chunk(b"IEND", b""))
+
+
+def key_colour_pixels(frame, skin):
+    """How many pixels of the frame show the skin's key colour (its corner,
+    which lies outside the region)."""
+    key = skin[2][0][0:3]
+    count, at = 0, frame.rgb.find(key)
+    while at >= 0:
+        count += at % 3 == 0
+        at = frame.rgb.find(key, at + 1)
+    return count
+
+
+def shape_mismatches(frame, desktop, origin, scale, region, skin, covered):
+    """Where a frame with the window at origin (in the frame's pixels) is not
+    what a shaped window shows: every pixel outside the region (scaled) must
+    be the empty desktop's, every pixel inside it that no control covers the
+    skin picture's (the picture for that scale). Returns up to a few
+    (x, y, what) and the number of such pixels."""
+    ox, oy = origin
+    inside = set()
+    for left, top, right, bottom in region:
+        for y in range(top * scale, bottom * scale):
+            for x in range(left * scale, right * scale):
+                inside.add((x, y))
+    covered_pixels = set()
+    for left, top, width, height in covered:
+        for y in range(top * scale, (top + height) * scale):
+            for x in range(left * scale, (left + width) * scale):
+                covered_pixels.add((x, y))
+    skin_width, skin_height, skin_rows = skin
+    found, count = [], 0
+    xs = [x for (x, _) in inside]
+    ys = [y for (_, y) in inside]
+    # The window's whole rectangle (its region's bounds), and the screen
+    # around it.
+    box = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+    for y in range(frame.height):
+        wy = y - oy
+        if not box[1] <= wy < box[3]:
+            if frame.row(y) != desktop.row(y):
+                count += 1
+                if len(found) < 5:
+                    found.append((0, y, "a row outside the window is not the desktop's"))
+            continue
+        left, right = max(0, ox + box[0]), min(frame.width, ox + box[2])
+        if frame.row(y, 0, left) != desktop.row(y, 0, left) or \
+           frame.row(y, right) != desktop.row(y, right):
+            count += 1
+            if len(found) < 5:
+                found.append((0, y, "beside the window the row is not the desktop's"))
+        for x in range(left, right):
+            wx = x - ox
+            got = frame.pixel(x, y)
+            if (wx, wy) not in inside:
+                if got != desktop.pixel(x, y):
+                    count += 1
+                    if len(found) < 5:
+                        found.append((x, y, f"outside the shape {got}, desktop {desktop.pixel(x, y)}"))
+            elif (wx, wy) not in covered_pixels and wx < skin_width and wy < skin_height:
+                i = wx * 3
+                want = tuple(skin_rows[wy][i:i + 3])
+                if got != want:
+                    count += 1
+                    if len(found) < 5:
+                        found.append((x, y, f"inside the shape {got}, skin {want}"))
+    return found, count
+
+
+class Skin:
+    """The converter's stored skin, region and controls, to check a window
+    on the screen against: outside the region the desktop, inside it the
+    skin, and the key colour nowhere."""
+
+    def __init__(self, resources, form):
+        self.region = stored_region(os.path.join(resources, "region.bin"))
+        self.pictures = {1: bitmap_pixels(os.path.join(resources, "skin.bmp")),
+                         2: bitmap_pixels(os.path.join(resources, "skin@2x.bmp"))}
+        self.covered = covered_by_controls(form)
+        # Where the region's bounds begin in the window.
+        self.bounds = (min(r[0] for r in self.region), min(r[1] for r in self.region))
+
+    def check(self, frame, desktop, origin, scale, what):
+        skin = self.pictures[scale]
+        keyed = key_colour_pixels(frame, skin)
+        check(keyed == 0, f"{what}: the skin's key colour {tuple(skin[2][0][0:3])} shows on {keyed} pixel(s)")
+        found, count = shape_mismatches(frame, desktop, origin, scale, self.region, skin, self.covered)
+        return check(count == 0, f"{what}: outside the shape the desktop, inside it the skin "
+                                 f"({count} pixel(s) otherwise{': ' if found else ''}{found[:3]})")

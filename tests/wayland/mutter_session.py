@@ -1,0 +1,354 @@
+#!/usr/bin/python3
+"""The real program on GNOME's own compositor: a headless mutter on Wayland
+(no X), driven with real input through mutter's remote-desktop interface and
+watched through its screen cast (PipeWire), the fields read back over the
+accessibility bus. Run inside a session bus of its own, with a scratch home
+and runtime folder (CTest runs it through tests/support/run_isolated.py):
+
+    run_isolated.py --bus -- /usr/bin/python3 mutter_session.py PATH/TO/ostra-varnik \\
+        PATH/TO/resources [--scale 2] [--keep-shots FOLDER]
+
+With --scale 2 the virtual monitor is twice as dense and mutter scales it
+by two. --keep-shots leaves the screenshots (PNG) in FOLDER for looking at.
+Every wait is bounded; whatever happens, the program, mutter and PipeWire
+are ended before the script returns.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from sessions import FAILURES, Frame, Skin, bare_environment, check, stop_process, wait_for  # noqa: E402
+
+import gi  # noqa: E402
+
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+RD = "org.gnome.Mutter.RemoteDesktop"
+SC = "org.gnome.Mutter.ScreenCast"
+DC = "org.gnome.Mutter.DisplayConfig"
+# Linux input event codes.
+BTN_LEFT = 0x110
+KEYS = {"Escape": 1, "1": 2, "5": 6, "0": 11, "Shift": 42, "BackSpace": 14, "Tab": 15, "F1": 59, "F3": 61}
+# The empty desktop's size, in the compositor's logical pixels.
+LOGICAL = (1024, 768)
+# On the bulb, between the buttons; and inside the window's rectangle but
+# outside its shape (the green corner of the old rectangle).
+ON_THE_BULB = (100, 300)
+OUTSIDE_THE_SHAPE = (6, 6)
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("resources")
+    parser.add_argument("--scale", type=int, default=1, choices=(1, 2))
+    parser.add_argument("--keep-shots")
+    return parser.parse_args()
+
+
+class Mutter:
+    """A headless mutter of our own with PipeWire beside it, one remote
+    desktop session for the whole test (a new one plugs in a new virtual
+    keyboard, which can lose its first key) and a screen cast of the
+    monitor."""
+
+    def __init__(self, scale, logs):
+        self.scale = scale
+        self.size = (LOGICAL[0] * scale, LOGICAL[1] * scale)
+        self.logs = logs
+        self.socket = "wl-ostra"
+        self.env = bare_environment()
+        self.processes = []
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        self.start("pipewire", ["pipewire"])
+        self.start("wireplumber", ["wireplumber"])
+        self.start("mutter", ["mutter", "--headless", "--wayland", "--no-x11", "--wayland-display", self.socket,
+                              "--virtual-monitor", "%dx%d" % self.size])
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        if not wait_for(lambda: os.path.exists(os.path.join(runtime, self.socket)) or self.ended(), 20.0) \
+                or self.ended():
+            raise AssertionError("mutter did not open its Wayland socket within 20 s" + self.said())
+        # Its D-Bus interfaces come up shortly after the socket.
+        for name in (RD, SC, DC):
+            if not wait_for(lambda: self.has_owner(name), 20.0):
+                raise AssertionError(f"mutter did not take the bus name {name} within 20 s" + self.said())
+        if scale != 1:
+            self.set_scale(scale)
+        self.rd = self.call(RD, "/org/gnome/Mutter/RemoteDesktop", RD, "CreateSession", None, "(o)")[0]
+        session_id = self.call(RD, self.rd, "org.freedesktop.DBus.Properties", "Get",
+                               GLib.Variant("(ss)", (RD + ".Session", "SessionId")), "(v)")[0]
+        cast = self.call(SC, "/org/gnome/Mutter/ScreenCast", SC, "CreateSession",
+                         GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", session_id)},)),
+                         "(o)")[0]
+        self.stream = self.call(SC, cast, SC + ".Session", "RecordMonitor",
+                                GLib.Variant("(sa{sv})", ("", {})), "(o)")[0]
+        added = []
+        self.bus.signal_subscribe(None, SC + ".Stream", "PipeWireStreamAdded", self.stream, None,
+                                  Gio.DBusSignalFlags.NONE, lambda *a: added.append(a[5].unpack()[0]))
+        self.call(RD, self.rd, RD + ".Session", "Start")
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + 20
+        while not added and time.monotonic() < deadline:
+            context.iteration(False) or time.sleep(0.02)
+        if not added:
+            raise AssertionError("the screen cast never named its PipeWire stream" + self.said())
+        self.node = added[0]
+        # The session's virtual keyboard is new: its first key can be lost
+        # while it is plugged in. That key goes to the empty desktop.
+        self.key("Shift")
+        time.sleep(0.5)
+
+    def start(self, name, command):
+        log = open(os.path.join(self.logs, name + ".log"), "w")
+        self.processes.append((name, subprocess.Popen(command, env=self.env, stdout=log, stderr=log), log))
+
+    def ended(self):
+        return any(process.poll() is not None for _, process, _ in self.processes)
+
+    def said(self):
+        text = ""
+        for name, _, log in self.processes:
+            log.flush()
+            with open(log.name) as f:
+                lines = f.read().strip().splitlines()
+            text += f"\n--- {name} ---\n" + "\n".join(lines[-20:])
+        return text
+
+    def call(self, dest, path, interface, method, args=None, reply=None):
+        result = self.bus.call_sync(dest, path, interface, method, args,
+                                    GLib.VariantType(reply) if reply else None,
+                                    Gio.DBusCallFlags.NONE, 10000, None)
+        return result.unpack() if result is not None else None
+
+    def has_owner(self, name):
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                         GLib.Variant("(s)", (name,)), "(b)")[0]
+
+    def set_scale(self, scale):
+        serial, monitors, _, _ = self.call(DC, "/org/gnome/Mutter/DisplayConfig", DC, "GetCurrentState", None,
+                                           "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})")
+        (connector, _, _, _), modes, _ = monitors[0]
+        mode = next(m for m in modes if m[6].get("is-current"))
+        if float(scale) not in mode[5]:
+            raise AssertionError(f"mutter offers no scale {scale} for {mode[0]}: {mode[5]}")
+        config = [(0, 0, float(scale), 0, True, [(connector, mode[0], {})])]
+        self.call(DC, "/org/gnome/Mutter/DisplayConfig", DC, "ApplyMonitorsConfig",
+                  GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, config, {})))
+
+    # Input, in the monitor's pixels.
+    def pointer(self, x, y):
+        self.call(RD, self.rd, RD + ".Session", "NotifyPointerMotionAbsolute",
+                  GLib.Variant("(sdd)", (self.stream, float(x), float(y))))
+
+    def button(self, down):
+        self.call(RD, self.rd, RD + ".Session", "NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, down)))
+
+    def key(self, *names):
+        for name in names:
+            for down in (True, False):
+                self.call(RD, self.rd, RD + ".Session", "NotifyKeyboardKeycode",
+                          GLib.Variant("(ub)", (KEYS[name], down)))
+                time.sleep(0.03)
+        time.sleep(0.15)
+
+    def drag(self, start, delta):
+        x, y = start
+        self.pointer(x, y)
+        time.sleep(0.1)
+        self.button(True)
+        time.sleep(0.2)
+        for step in range(1, 11):
+            self.pointer(x + delta[0] * step / 10, y + delta[1] * step / 10)
+            time.sleep(0.03)
+        time.sleep(0.2)
+        self.button(False)
+        time.sleep(0.3)
+
+    def screenshot(self):
+        """The monitor as it is now, from the screen cast."""
+        with tempfile.NamedTemporaryFile(dir=self.logs, suffix=".rgb") as raw:
+            subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.node}", "num-buffers=1", "!",
+                            "videoconvert", "!", "video/x-raw,format=RGB", "!", "filesink",
+                            f"location={raw.name}"],
+                           env=self.env, check=True, timeout=30, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            return Frame(self.size[0], self.size[1], raw.read())
+
+    def close(self):
+        for _, process, log in reversed(self.processes):
+            stop_process(process)
+            log.close()
+
+
+class Converter:
+    """The program under test on the compositor, its accessible fields."""
+
+    def __init__(self, program, mutter, logs):
+        env = dict(mutter.env, WAYLAND_DISPLAY=mutter.socket, QT_QPA_PLATFORM="wayland", LC_ALL="C.UTF-8",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.errors = open(os.path.join(logs, "program.log"), "w+")
+        self.process = subprocess.Popen([program], env=env, stderr=self.errors)
+        self.fields = wait_for(self.find_fields, 30.0)
+        if not self.fields:
+            self.stop()
+            raise AssertionError(f"the fields never appeared on the accessibility bus (exit "
+                                 f"{self.process.returncode})")
+
+    def application(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "ostra-varnik" and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def accessible(self, role, name):
+        app = self.application()
+        if app is None:
+            return None
+        return pyatspi.findDescendant(app, lambda n: n.getRoleName() == role and n.name == name)
+
+    def find_fields(self):
+        fields = [self.accessible("text", n) for n in ("Kelvin", "Degrees Celsius", "Degrees Fahrenheit")]
+        return fields if all(fields) else None
+
+    def texts(self):
+        return [f.queryText().getText(0, -1) for f in self.fields]
+
+    def expect(self, wanted, what):
+        got = wait_for(lambda: self.texts() == wanted and self.texts(), 5.0) or self.texts()
+        check(got == wanted, f"{what}: {got} (wanted {wanted})")
+
+    def finish(self):
+        try:
+            return self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            return None
+        finally:
+            self.stop()
+
+    def said(self):
+        self.errors.flush()
+        self.errors.seek(0)
+        return self.errors.read().strip()
+
+    def stop(self):
+        stop_process(self.process)
+
+
+def session(args, logs):
+    scale = args.scale
+    form = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "converter", "Unit2.ui")
+    skin = Skin(args.resources, form)
+    bounds = skin.bounds
+
+    mutter = Mutter(scale, logs)
+    app = None
+    shots = [0]
+
+    def shot(name):
+        frame = mutter.screenshot()
+        if args.keep_shots:
+            shots[0] += 1
+            frame.save(os.path.join(args.keep_shots, f"mutter{scale}x-{shots[0]:02d}-{name}.png"))
+        return frame
+
+    def window_origin(frame):
+        box = frame.changed_box(desktop)
+        return None if box is None else (box[0] - bounds[0] * scale, box[1] - bounds[1] * scale)
+
+    def settled(name):
+        """The frame once the window is shown and stays where it is."""
+        last = [None]
+
+        def same_twice():
+            frame = shot(name)
+            origin = window_origin(frame)
+            stable = origin is not None and origin == last[0]
+            last[0] = origin
+            return (frame, origin) if stable else None
+        return wait_for(same_twice, 15.0, 0.1) or (None, None)
+
+    def shaped(frame, origin, what):
+        skin.check(frame, desktop, origin, scale, what)
+
+    try:
+        desktop = shot("desktop")
+        app = Converter(args.program, mutter, logs)
+        frame, origin = settled("shown")
+        check(origin is not None, f"the window shows on the monitor at {origin}")
+        if origin is None:
+            return
+        shaped(frame, origin, "at start")
+        app.expect(["310.15", "37.00", "98.60"], "example values at start")
+
+        # A press and drag on the bulb moves the window by the drag.
+        delta = (60 * scale, 40 * scale)
+        mutter.drag((origin[0] + ON_THE_BULB[0] * scale, origin[1] + ON_THE_BULB[1] * scale), delta)
+        wanted = (origin[0] + delta[0], origin[1] + delta[1])
+        moved = wait_for(lambda: window_origin(shot("dragged")) == wanted, 10.0, 0.1)
+        frame, after = settled("dragged")
+        check(bool(moved) and after == wanted, f"dragging the bulb moves the window by the drag: "
+                                               f"{origin} -> {after} (wanted {wanted})")
+        if after is not None:
+            shaped(frame, after, "after the drag")
+            origin = after
+        # A press outside the shape, inside the old rectangle, reaches the
+        # desktop behind: nothing moves.
+        mutter.drag((origin[0] + OUTSIDE_THE_SHAPE[0] * scale, origin[1] + OUTSIDE_THE_SHAPE[1] * scale), delta)
+        frame, after = settled("outside")
+        check(after == origin, f"a drag outside the shape moves nothing: {origin} -> {after}")
+
+        # The kelvin field has the focus, its text selected.
+        mutter.key("1", "0", "0")
+        app.expect(["100", "-173.15", "-279.67"], "100 typed in kelvin")
+        mutter.key("F1")
+        box = wait_for(lambda: app.accessible("dialog", "  About  Ostra Varnik"))
+        check(bool(box), "F1 opens the About box")
+        if box:
+            time.sleep(0.5)
+            shot("about")
+        mutter.key("Escape")
+        gone = wait_for(lambda: not app.accessible("dialog", "  About  Ostra Varnik") or
+                        not app.accessible("dialog", "  About  Ostra Varnik").getState().contains(
+                            pyatspi.STATE_SHOWING))
+        check(bool(gone), "Escape closes the About box")
+        focused = wait_for(lambda: app.fields[0].getState().contains(pyatspi.STATE_FOCUSED), 5.0)
+        check(bool(focused), "the kelvin field has the focus again")
+        # It comes back with its text selected, as at every focus.
+        mutter.key("5")
+        app.expect(["5", "-268.15", "-450.67"], "the next key goes to the kelvin field")
+        mutter.key("F3")
+        status = app.finish()
+        check(status == 0, f"F3 ends the program with status 0: {status}")
+        said = app.said()
+        check(said == "", "the program says nothing on stderr" + (f": {said[-2000:]}" if said else ""))
+    finally:
+        if app is not None:
+            app.stop()
+        if FAILURES:
+            print(mutter.said())
+        mutter.close()
+
+
+def main():
+    args = parse_arguments()
+    for tool in ("mutter", "pipewire", "wireplumber", "gst-launch-1.0"):
+        if subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True).returncode != 0:
+            print(f"FAIL {tool} is missing: run make deps")
+            return 1
+    # Start the accessibility bus before the program, so that it registers.
+    pyatspi.Registry.getDesktop(0)
+    with tempfile.TemporaryDirectory(prefix="ostra-mutter-") as logs:
+        session(args, logs)
+    print(f"mutter session at scale {args.scale}: {len(FAILURES)} failed check(s)")
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
