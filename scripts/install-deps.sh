@@ -7,8 +7,9 @@
 # (COMMAND: run test sanitize fuzz bench package package-check)
 #
 # run      building and running the program
-# test     run, and every tool the tests use (make test); also a German
-#          and a French locale, for the tests of regional settings
+# test     run, and every tool the tests use (make test), GNOME's compositor
+#          and PipeWire among them; also a German and a French locale, for
+#          the tests of regional settings
 # sanitize test, built with the sanitizers (GCC's own runtime)
 # fuzz     run, and Clang with libFuzzer
 # bench    run, and Google Benchmark, XCB and the X server the timings use

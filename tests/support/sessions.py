@@ -79,23 +79,24 @@ def covered_by_controls(form):
 
 
 def bitmap_pixels(path):
-    """A 24-bit stored picture as (width, height, rows of RGB bytes, top
-    row first)."""
+    """A stored picture of 24 or 32 bits a pixel (blue, green, red first),
+    as (width, height, rows of RGB bytes, top row first)."""
     import struct
     with open(path, "rb") as f:
         data = f.read()
     offset = struct.unpack_from("<I", data, 10)[0]
     width, height = struct.unpack_from("<ii", data, 18)
     bits = struct.unpack_from("<H", data, 28)[0]
-    if bits != 24:
-        raise ValueError(f"{path}: {bits} bits a pixel, not 24")
-    stride = (width * 3 + 3) & ~3
+    if bits not in (24, 32):
+        raise ValueError(f"{path}: {bits} bits a pixel, not 24 or 32")
+    size = bits // 8
+    stride = (width * size + 3) & ~3
     rows = []
     for y in range(abs(height)):
         source = y if height < 0 else abs(height) - 1 - y
-        line = data[offset + source * stride: offset + source * stride + width * 3]
-        rgb = bytearray(len(line))
-        rgb[0::3], rgb[1::3], rgb[2::3] = line[2::3], line[1::3], line[0::3]
+        line = data[offset + source * stride: offset + source * stride + width * size]
+        rgb = bytearray(width * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = line[2::size], line[1::size], line[0::size]
         rows.append(bytes(rgb))
     return width, abs(height), rows
 
@@ -231,3 +232,52 @@ class Skin:
         found, count = shape_mismatches(frame, desktop, origin, scale, self.region, skin, self.covered)
         return check(count == 0, f"{what}: outside the shape the desktop, inside it the skin "
                                  f"({count} pixel(s) otherwise{': ' if found else ''}{found[:3]})")
+
+
+class AccessibleProgram:
+    """The program under test, seen over the accessibility bus: its
+    application (by name and process id), its controls and its fields'
+    texts. A subclass sets process and pid, and says how to stop it."""
+
+    FIELDS = ("Kelvin", "Degrees Celsius", "Degrees Fahrenheit")
+    process = None
+    pid = None
+    fields = None
+
+    def application(self):
+        import pyatspi
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "ostra-varnik" and app.get_process_id() == self.pid:
+                return app
+        return None
+
+    def accessible(self, role, name):
+        import pyatspi
+        app = self.application()
+        if app is None:
+            return None
+        return pyatspi.findDescendant(app, lambda n: n.getRoleName() == role and n.name == name)
+
+    def find_fields(self):
+        fields = [self.accessible("text", n) for n in self.FIELDS]
+        return fields if all(fields) else None
+
+    def texts(self):
+        return [f.queryText().getText(0, -1) for f in self.fields]
+
+    def expect(self, wanted, what):
+        got = wait_for(lambda: self.texts() == wanted and self.texts(), 5.0) or self.texts()
+        check(got == wanted, f"{what}: {got} (wanted {wanted})")
+
+    def finish(self):
+        """Waits for the program to end by itself; ends it if it does not.
+        Returns its status, or None when it had to be ended."""
+        try:
+            return self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            return None
+        finally:
+            self.stop()
+
+    def stop(self):
+        raise NotImplementedError

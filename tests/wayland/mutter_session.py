@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from sessions import FAILURES, Frame, Skin, bare_environment, check, stop_process, wait_for  # noqa: E402
+from sessions import FAILURES, AccessibleProgram, Frame, Skin, bare_environment, check, stop_process, wait_for  # noqa: E402
 
 import gi  # noqa: E402
 
@@ -187,7 +187,7 @@ class Mutter:
             log.close()
 
 
-class Converter:
+class Converter(AccessibleProgram):
     """The program under test on the compositor, its accessible fields."""
 
     def __init__(self, program, mutter, logs):
@@ -195,42 +195,12 @@ class Converter:
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.errors = open(os.path.join(logs, "program.log"), "w+")
         self.process = subprocess.Popen([program], env=env, stderr=self.errors)
+        self.pid = self.process.pid
         self.fields = wait_for(self.find_fields, 30.0)
         if not self.fields:
             self.stop()
             raise AssertionError(f"the fields never appeared on the accessibility bus (exit "
                                  f"{self.process.returncode})")
-
-    def application(self):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "ostra-varnik" and app.get_process_id() == self.process.pid:
-                return app
-        return None
-
-    def accessible(self, role, name):
-        app = self.application()
-        if app is None:
-            return None
-        return pyatspi.findDescendant(app, lambda n: n.getRoleName() == role and n.name == name)
-
-    def find_fields(self):
-        fields = [self.accessible("text", n) for n in ("Kelvin", "Degrees Celsius", "Degrees Fahrenheit")]
-        return fields if all(fields) else None
-
-    def texts(self):
-        return [f.queryText().getText(0, -1) for f in self.fields]
-
-    def expect(self, wanted, what):
-        got = wait_for(lambda: self.texts() == wanted and self.texts(), 5.0) or self.texts()
-        check(got == wanted, f"{what}: {got} (wanted {wanted})")
-
-    def finish(self):
-        try:
-            return self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            return None
-        finally:
-            self.stop()
 
     def said(self):
         self.errors.flush()

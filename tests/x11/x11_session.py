@@ -24,7 +24,7 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from sessions import FAILURES, Frame, Skin, bare_environment, check, run, stop_process, wait_for  # noqa: E402
+from sessions import FAILURES, AccessibleProgram, Frame, Skin, bare_environment, check, run, stop_process, wait_for  # noqa: E402
 from Xlib import X  # noqa: E402
 from Xlib import display as xdisplay  # noqa: E402
 
@@ -211,7 +211,7 @@ class Trace:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-class Converter:
+class Converter(AccessibleProgram):
     """The program under test, its window and its accessible fields."""
 
     def __init__(self, display, trace=None):
@@ -264,29 +264,6 @@ class Converter:
         ids = found.split()
         return ids[-1] if ids else None
 
-    def application(self):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "ostra-varnik" and app.get_process_id() == self.pid:
-                return app
-        return None
-
-    def accessible(self, role, name):
-        app = self.application()
-        if app is None:
-            return None
-        return pyatspi.findDescendant(app, lambda n: n.getRoleName() == role and n.name == name)
-
-    def find_fields(self):
-        fields = [self.accessible("text", n) for n in ("Kelvin", "Degrees Celsius", "Degrees Fahrenheit")]
-        return fields if all(fields) else None
-
-    def texts(self):
-        return [f.queryText().getText(0, -1) for f in self.fields]
-
-    def expect(self, wanted, what):
-        got = wait_for(lambda: self.texts() == wanted and self.texts(), 5.0) or self.texts()
-        check(got == wanted, f"{what}: {got} (wanted {wanted})")
-
     def key(self, *keys):
         self.display.tool("xdotool", "key", "--delay", "30", *keys)
         time.sleep(0.15)
@@ -336,16 +313,6 @@ class Converter:
         subprocess.run(["xclip", "-selection", "clipboard", "-i", f.name], env=self.display.env,
                        check=True, timeout=10)
         os.unlink(f.name)
-
-    def finish(self):
-        """Waits for the program to end by itself; ends it if it does not.
-        Returns its status, or None when it had to be ended."""
-        try:
-            return self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            return None
-        finally:
-            self.stop()
 
     def stop(self):
         """Ends the program (by its process id), whatever state it is in,
