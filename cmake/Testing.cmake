@@ -25,7 +25,7 @@ if(OSTRA_SANITIZE)
   list(APPEND OSTRA_TEST_ENVIRONMENT
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp)
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0)
 endif()
 
 function(ostra_add_test)

@@ -26,9 +26,11 @@ def wait_for(predicate, seconds=10.0, interval=0.05):
 
 
 # Taken from the script's own environment, which the test wrapper made;
-# nothing else is passed on.
+# nothing else is passed on. (The sanitizer settings are the build's, with
+# its suppressions.)
 PASSED_ON = ("PATH", "HOME", "TMPDIR", "USER", "LOGNAME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
-             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS")
+             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS",
+             "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 
 
 def bare_environment(**settings):
