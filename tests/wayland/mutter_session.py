@@ -6,7 +6,7 @@ accessibility bus. Run inside a session bus of its own, with a scratch home
 and runtime folder (CTest runs it through tests/support/run_isolated.py):
 
     run_isolated.py --bus -- /usr/bin/python3 mutter_session.py PATH/TO/ostra-varnik \\
-        PATH/TO/resources [--scale 2] [--keep-shots FOLDER]
+        PATH/TO/resources [--scale 2] [--keep-shots FOLDER] [--compositor gnome-shell]
 
 With --scale 2 the virtual monitor is twice as dense and mutter scales it
 by two. --keep-shots leaves the screenshots (PNG) in FOLDER for looking at.
@@ -50,6 +50,9 @@ def parse_arguments():
     parser.add_argument("resources")
     parser.add_argument("--scale", type=int, default=1, choices=(1, 2))
     parser.add_argument("--keep-shots")
+    # GNOME's shell is mutter with the desktop on top, and takes the same
+    # options: --compositor gnome-shell tries the program there.
+    parser.add_argument("--compositor", default="mutter", choices=("mutter", "gnome-shell"))
     return parser.parse_args()
 
 
@@ -59,7 +62,7 @@ class Mutter:
     keyboard, which can lose its first key) and a screen cast of the
     monitor."""
 
-    def __init__(self, scale, logs):
+    def __init__(self, scale, logs, compositor="mutter"):
         self.scale = scale
         self.size = (LOGICAL[0] * scale, LOGICAL[1] * scale)
         self.logs = logs
@@ -69,7 +72,7 @@ class Mutter:
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         self.start("pipewire", ["pipewire"])
         self.start("wireplumber", ["wireplumber"])
-        self.start("mutter", ["mutter", "--headless", "--wayland", "--no-x11", "--wayland-display", self.socket,
+        self.start("mutter", [compositor, "--headless", "--wayland", "--no-x11", "--wayland-display", self.socket,
                               "--virtual-monitor", "%dx%d" % self.size])
         runtime = self.env["XDG_RUNTIME_DIR"]
         if not wait_for(lambda: os.path.exists(os.path.join(runtime, self.socket)) or self.ended(), 20.0) \
@@ -217,7 +220,7 @@ def session(args, logs):
     skin = Skin(args.resources, form)
     bounds = skin.bounds
 
-    mutter = Mutter(scale, logs)
+    mutter = Mutter(scale, logs, args.compositor)
     app = None
     shots = [0]
 
