@@ -23,6 +23,8 @@ import time
 
 import pyatspi
 
+# The shared helpers are read from the source tree, which is left as it is.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from sessions import FAILURES, AccessibleProgram, Frame, Skin, bare_environment, check, run, stop_process, wait_for  # noqa: E402
 from Xlib import X  # noqa: E402
