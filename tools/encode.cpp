@@ -157,6 +157,41 @@ std::vector<std::uint8_t> bmp24(const Canvas& canvas)
     return out;
 }
 
+std::vector<std::uint8_t> bmp32(const Canvas& canvas)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const std::uint32_t imageSize = rowBytes(w, 32) * static_cast<std::uint32_t>(h);
+    std::vector<std::uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, kBmp32PixelOffset + imageSize);
+    put32(out, 0); // reserved
+    put32(out, kBmp32PixelOffset);
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(w));
+    put32(out, static_cast<std::uint32_t>(-h)); // rows top to bottom
+    put16(out, 1); // planes
+    put16(out, 32);
+    put32(out, 0); // BI_RGB
+    put32(out, imageSize);
+    put32(out, static_cast<std::uint32_t>(pixelsPerMetre(canvas.scale())));
+    put32(out, static_cast<std::uint32_t>(pixelsPerMetre(canvas.scale())));
+    put32(out, 0);
+    put32(out, 0);
+    out.resize(kBmp32PixelOffset, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgb8 c = toRgb8(canvas.colourAt(x, y));
+            out.push_back(c.b);
+            out.push_back(c.g);
+            out.push_back(c.r);
+            out.push_back(0xFF); // unused by the format; opaque for a reader that maps the words
+        }
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> bmp4(const IndexedImage& image, const Palette16& palette, std::int32_t ppm)
 {
     std::vector<std::uint8_t> out = bitmapHeaders(image.width, image.height, 4, 16, ppm);
