@@ -39,9 +39,15 @@ QImage StoredWords(const uchar* bytes, qint64 size)
     if (static_cast<qint64>(offset) + stride * rows > size)
         return {};
     const uchar* pixels = bytes + offset;
-    const QImage words(pixels, width, static_cast<int>(rows), static_cast<qsizetype>(stride), QImage::Format_RGB32);
     // Drawn where it lies when its words are aligned; a copy otherwise.
-    return reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) == 0 ? words : words.copy();
+    if (reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) == 0)
+        return QImage(pixels, width, static_cast<int>(rows), static_cast<qsizetype>(stride), QImage::Format_RGB32);
+    QImage copy(width, static_cast<int>(rows), QImage::Format_RGB32);
+    if (copy.isNull())
+        return {};
+    for (int row = 0; row < copy.height(); ++row)
+        std::memcpy(copy.scanLine(row), pixels + row * stride, static_cast<std::size_t>(stride));
+    return copy;
 }
 
 QImage ReadPicture(const QString& path)
