@@ -25,7 +25,8 @@ usage="usage: $0 run|test|sanitize|fuzz|bench|package|package-check..."
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 
 BUILD="g++ make cmake ninja-build pkgconf qt6-l10n-tools
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-liberation2"
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-liberation2
+  libfontconfig-dev"
 TEST="libgtest-dev libgmock-dev googletest locales python3
   desktop-file-utils appstream devscripts
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi

@@ -28,11 +28,15 @@ void put32be(std::vector<std::uint8_t>& out, std::uint32_t v)
 
 std::uint32_t rowBytes(int width, int bits) { return static_cast<std::uint32_t>((width * bits + 31) / 32 * 4); }
 
-// BITMAPFILEHEADER and BITMAPINFOHEADER for an uncompressed bottom-up bitmap.
+// BITMAPFILEHEADER and BITMAPINFOHEADER for an uncompressed bitmap, bottom-up
+// unless `topDown`; the pixels follow the palette, or start at `pixelOffset`
+// when it is given (the caller writes the gap of zeroes up to it).
 std::vector<std::uint8_t> bitmapHeaders(int width, int height, int bits, std::uint32_t colours,
-                                        std::int32_t pixelsPerMetre)
+                                        std::int32_t pixelsPerMetre, bool topDown = false,
+                                        std::uint32_t pixelOffset = 0)
 {
-    const std::uint32_t offset = 14 + 40 + 4 * colours;
+    const std::uint32_t headers = 14 + 40 + 4 * colours;
+    const std::uint32_t offset = pixelOffset > headers ? pixelOffset : headers;
     const std::uint32_t imageSize = rowBytes(width, bits) * static_cast<std::uint32_t>(height);
     std::vector<std::uint8_t> out;
     out.push_back('B');
@@ -42,7 +46,7 @@ std::vector<std::uint8_t> bitmapHeaders(int width, int height, int bits, std::ui
     put32(out, offset);
     put32(out, 40);
     put32(out, static_cast<std::uint32_t>(width));
-    put32(out, static_cast<std::uint32_t>(height));
+    put32(out, static_cast<std::uint32_t>(topDown ? -height : height));
     put16(out, 1); // planes
     put16(out, static_cast<std::uint16_t>(bits));
     put32(out, 0); // BI_RGB
@@ -153,6 +157,25 @@ std::vector<std::uint8_t> bmp24(const Canvas& canvas)
         }
         for (std::uint32_t pad = static_cast<std::uint32_t>(w) * 3; pad < stride; ++pad)
             out.push_back(0);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> bmp32(const Canvas& canvas)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    std::vector<std::uint8_t> out =
+        bitmapHeaders(w, h, 32, 0, pixelsPerMetre(canvas.scale()), true, kBmp32PixelOffset);
+    out.resize(kBmp32PixelOffset, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgb8 c = toRgb8(canvas.colourAt(x, y));
+            out.push_back(c.b);
+            out.push_back(c.g);
+            out.push_back(c.r);
+            out.push_back(0xFF); // unused by the format; opaque for a reader that maps the words
+        }
     }
     return out;
 }

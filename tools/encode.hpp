@@ -1,5 +1,6 @@
 // File formats written by the artwork tool: uncompressed Windows bitmaps with a
-// BITMAPINFOHEADER (bottom-up rows padded to four bytes) and indexed PNG with transparency.
+// BITMAPINFOHEADER (bottom-up rows padded to four bytes, or top-down 32-bit words) and
+// indexed PNG with transparency.
 #pragma once
 
 #include "canvas.hpp"
@@ -38,6 +39,11 @@ IndexedImage quantise(const Canvas& canvas, const Palette16& palette, std::uint8
 std::int32_t pixelsPerMetre(double scale);
 
 std::vector<std::uint8_t> bmp24(const Canvas& canvas);
+// Where the pixels of a 32-bit bitmap start: a multiple of 16, after a gap.
+inline constexpr std::uint32_t kBmp32PixelOffset = 64;
+// A 32-bit bitmap with its rows top to bottom, each pixel the little-endian
+// word 0xFFRRGGBB: the pixels can be drawn where they lie, with no decoding.
+std::vector<std::uint8_t> bmp32(const Canvas& canvas);
 std::vector<std::uint8_t> bmp4(const IndexedImage& image, const Palette16& palette, std::int32_t pixelsPerMetre);
 // A 4-bit indexed PNG in which the palette entry `transparent` is fully transparent.
 std::vector<std::uint8_t> png4(const IndexedImage& image, const Palette16& palette, std::uint8_t transparent);

@@ -38,8 +38,9 @@ void writeAll(const std::filesystem::path& dir)
     const std::vector<Rect> region = windowRegion();
     writeFile(dir / "region.bin", regionBytes(region));
 
-    writeFile(dir / "skin.bmp", bmp24(drawSkin(1, region)));
-    writeFile(dir / "skin@2x.bmp", bmp24(drawSkin(2, region)));
+    // The skin is drawn at every start: stored as the words the window draws.
+    writeFile(dir / "skin.bmp", bmp32(drawSkin(1, region)));
+    writeFile(dir / "skin@2x.bmp", bmp32(drawSkin(2, region)));
 
     for (auto [sign, name] : {std::pair{ButtonSign::Help, "help"}, {ButtonSign::Quit, "quit"}}) {
         const std::string base = name;

@@ -25,7 +25,7 @@ TEST(CommittedPictures, AreBitmapsOfTheirSizes)
         int width, height, bits;
     };
     const Expected table[] = {
-        {"skin.bmp", 200, 350, 24},      {"skin@2x.bmp", 400, 700, 24},   {"help.bmp", 36, 18, 4},
+        {"skin.bmp", 200, 350, 32},      {"skin@2x.bmp", 400, 700, 32},   {"help.bmp", 36, 18, 4},
         {"help@2x.bmp", 72, 36, 4},      {"quit.bmp", 36, 18, 4},         {"quit@2x.bmp", 72, 36, 4},
         {"mainicon.bmp", 32, 32, 4},     {"mainicon-48.bmp", 48, 48, 4},  {"logo.bmp", 95, 77, 24},
         {"logo@2x.bmp", 190, 154, 24},

@@ -101,21 +101,29 @@ struct Rgb8 {
 
 inline void PrintTo(const Rgb8& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
 
-// An uncompressed bottom-up bitmap with a BITMAPINFOHEADER, as Windows and Qt read it.
+// An uncompressed bitmap with a BITMAPINFOHEADER, as Windows and Qt read it: bottom-up
+// rows of 4 or 24 bits, or top-down rows of 32-bit words (0xFFRRGGBB, the opaque byte set
+// so that the words can be drawn where they lie).
 struct Bitmap {
     std::vector<std::uint8_t> bytes;
     int width = 0;
-    int height = 0;
+    int height = 0; // rows, whichever way they run
+    bool topDown = false;
     int bits = 0;
     std::vector<Rgb8> palette;
 
     std::size_t stride() const { return static_cast<std::size_t>((width * bits + 31) / 32 * 4); }
 
+    std::size_t rowAt(int y) const
+    {
+        const std::size_t row = static_cast<std::size_t>(topDown ? y : height - 1 - y);
+        return u32(bytes, 10) + row * stride();
+    }
+
     // Palette index of pixel (x, y), y counted from the top; 4-bit pictures only.
     int index(int x, int y) const
     {
-        const std::size_t row = static_cast<std::size_t>(height - 1 - y);
-        const std::uint8_t byte = bytes.at(u32(bytes, 10) + row * stride() + static_cast<std::size_t>(x / 2));
+        const std::uint8_t byte = bytes.at(rowAt(y) + static_cast<std::size_t>(x / 2));
         return x % 2 == 0 ? byte >> 4 : byte & 0x0F;
     }
 
@@ -123,8 +131,7 @@ struct Bitmap {
     {
         if (bits == 4)
             return palette.at(static_cast<std::size_t>(index(x, y)));
-        const std::size_t row = static_cast<std::size_t>(height - 1 - y);
-        const std::size_t at = u32(bytes, 10) + row * stride() + static_cast<std::size_t>(x) * 3;
+        const std::size_t at = rowAt(y) + static_cast<std::size_t>(x) * static_cast<std::size_t>(bits / 8);
         return {bytes.at(at + 2), bytes.at(at + 1), bytes.at(at)};
     }
 };
@@ -140,19 +147,32 @@ inline Bitmap readBitmap(const std::string& name)
         return bmp;
     }
     bmp.width = i32(b, 18);
-    bmp.height = i32(b, 22);
     bmp.bits = u16(b, 28);
+    bmp.topDown = i32(b, 22) < 0;
+    bmp.height = bmp.topDown ? -i32(b, 22) : i32(b, 22);
     const std::uint32_t colours = u32(b, 46);
+    const std::uint32_t offset = u32(b, 10);
     EXPECT_EQ(u32(b, 2), b.size()) << name << ": file size field";
     EXPECT_EQ(u32(b, 14), 40u) << name << ": BITMAPINFOHEADER";
-    EXPECT_GT(bmp.height, 0) << name << ": rows bottom-up";
+    EXPECT_EQ(bmp.topDown, bmp.bits == 32) << name << ": rows top-down in 32-bit pictures only";
     EXPECT_EQ(u16(b, 26), 1) << name << ": planes";
     EXPECT_EQ(u32(b, 30), 0u) << name << ": uncompressed";
     EXPECT_EQ(colours, bmp.bits == 4 ? 16u : 0u) << name << ": colours used";
-    EXPECT_EQ(u32(b, 10), 54 + 4 * colours) << name << ": pixel data offset";
+    if (bmp.bits == 32) {
+        // Words drawn where they lie: aligned in the file, opaque.
+        EXPECT_GE(offset, 54u) << name << ": pixel data offset";
+        EXPECT_EQ(offset % 16, 0u) << name << ": pixel data offset";
+    } else {
+        EXPECT_EQ(offset, 54 + 4 * colours) << name << ": pixel data offset";
+    }
     EXPECT_EQ(u32(b, 34), bmp.stride() * static_cast<std::size_t>(bmp.height)) << name << ": image size";
-    EXPECT_EQ(b.size(), 54 + 4 * colours + bmp.stride() * static_cast<std::size_t>(bmp.height))
-        << name << ": file length";
+    EXPECT_EQ(b.size(), offset + bmp.stride() * static_cast<std::size_t>(bmp.height)) << name << ": file length";
+    if (bmp.bits == 32 && b.size() == offset + bmp.stride() * static_cast<std::size_t>(bmp.height)) {
+        std::size_t translucent = 0;
+        for (std::size_t at = offset + 3; at < b.size(); at += 4)
+            translucent += b[at] != 0xFF ? 1u : 0u;
+        EXPECT_EQ(translucent, 0u) << name << ": words whose unused byte is not 0xFF";
+    }
     for (std::uint32_t i = 0; i < colours; ++i) {
         const std::size_t at = 54 + 4 * i;
         bmp.palette.push_back({b.at(at + 2), b.at(at + 1), b.at(at)});

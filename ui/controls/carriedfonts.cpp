@@ -4,6 +4,10 @@
 #include <QFontDatabase>
 #include <QResource>
 
+#if defined(OSTRA_OWN_FONT_CONFIGURATION)
+#include "ui/controls/fontconfiguration.h"
+#endif
+
 namespace carried_fonts {
 
 QStringList Faces()
@@ -14,11 +18,18 @@ QStringList Faces()
 
 int Register()
 {
-    // The machine's own fonts go into the database first: a face registered
-    // later under the same family, foundry and style takes the place of the
-    // machine's, so that an older Liberation Sans installed there is not
-    // drawn instead. The database is filled at the first text drawn anyway;
-    // filling it here costs nothing more.
+#if defined(OSTRA_OWN_FONT_CONFIGURATION)
+    // Fontconfig gets the program's own configuration before the font
+    // database is filled: the machine's configuration and font folders are
+    // never read, and the user's rendering settings never followed; the
+    // database then holds the carried faces alone.
+    UseOwnConfiguration();
+#endif
+    // Where the database holds the machine's own fonts, they go into it
+    // first: a face registered later under the same family, foundry and
+    // style takes the place of the machine's, so that an older Liberation
+    // Sans installed there is not drawn instead. The database is filled at
+    // the first text drawn anyway; filling it here costs nothing more.
     QFontDatabase::families();
     int registered = 0;
     for (const QString& face : Faces()) {

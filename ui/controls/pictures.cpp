@@ -2,9 +2,64 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QResource>
+#include <QtEndian>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+std::uint32_t le32(const uchar* at)
+{
+    return qFromLittleEndian<std::uint32_t>(at);
+}
+
+} // namespace
+
+QImage StoredWords(const uchar* bytes, qint64 size)
+{
+    // Bitmap file header (14 bytes) and BITMAPINFOHEADER (40 bytes).
+    constexpr qint64 kHeaders = 54;
+    if (bytes == nullptr || size < kHeaders || bytes[0] != 'B' || bytes[1] != 'M')
+        return {};
+    const std::uint32_t offset = le32(bytes + 10);
+    const auto width = static_cast<std::int32_t>(le32(bytes + 18));
+    const auto height = static_cast<std::int32_t>(le32(bytes + 22));
+    const std::uint16_t planes = qFromLittleEndian<std::uint16_t>(bytes + 26);
+    const std::uint16_t bits = qFromLittleEndian<std::uint16_t>(bytes + 28);
+    const std::uint32_t compression = le32(bytes + 30);
+    // Only the form stored for drawing as it lies: 32-bit words, no
+    // compression, rows top to bottom (a negative height).
+    if (le32(bytes + 14) != 40 || planes != 1 || bits != 32 || compression != 0 || width <= 0 ||
+        width > 0x7FFF || height >= 0 || height < -0x7FFF || offset < kHeaders || offset % 4 != 0)
+        return {};
+    const qint64 rows = -static_cast<qint64>(height);
+    const qint64 stride = static_cast<qint64>(width) * 4;
+    if (static_cast<qint64>(offset) + stride * rows > size)
+        return {};
+    const uchar* pixels = bytes + offset;
+    // Drawn where it lies when its words are aligned; a copy otherwise.
+    if (reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) == 0)
+        return QImage(pixels, width, static_cast<int>(rows), static_cast<qsizetype>(stride), QImage::Format_RGB32);
+    QImage copy(width, static_cast<int>(rows), QImage::Format_RGB32);
+    if (copy.isNull())
+        return {};
+    for (int row = 0; row < copy.height(); ++row)
+        std::memcpy(copy.scanLine(row), pixels + row * stride, static_cast<std::size_t>(stride));
+    return copy;
+}
 
 QImage ReadPicture(const QString& path)
 {
+    // A picture stored uncompressed as the words the window draws needs no
+    // decoding: the image is the resource's own bytes.
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        const QImage words = StoredWords(resource.data(), resource.size());
+        if (!words.isNull())
+            return words;
+    }
     // The format the name gives is the only one tried: without it Qt would
     // load every image format plugin to ask whether it knows the file.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());

@@ -9,8 +9,15 @@
 #include <QString>
 
 // A stored picture, read by the format its file name gives (a null image
-// when it cannot be read).
+// when it cannot be read). A resource stored uncompressed as a bitmap of
+// 32-bit words, rows top to bottom, is not decoded: the image shows the
+// resource's bytes where they lie.
 QImage ReadPicture(const QString& path);
+
+// The image a bitmap of 32-bit words with its rows top to bottom holds, over
+// `bytes` themselves (a copy when they are not aligned for words); a null
+// image for any other bytes, or a bitmap that does not fit in `size`.
+QImage StoredWords(const uchar* bytes, qint64 size);
 
 // A stored picture, with its version drawn for twice the pixel density
 // ("name@2x.ext") where there is one; both show at the same logical size.

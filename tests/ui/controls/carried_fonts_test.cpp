@@ -1,7 +1,10 @@
 // The windows are drawn in the faces the program carries, whatever fonts the
-// machine has: grabs of both windows made with the machine's own font set-up,
-// without its Liberation files, and with another face posing as Liberation
-// Sans are identical.
+// machine has and whatever its user set: grabs of both windows, the field's
+// edit menu and a tooltip made with the machine's own font set-up, without its
+// Liberation files, with another face posing as Liberation Sans, and with a
+// user's own fontconfig file that sets other rendering, are identical. Every
+// character of every text the program shows, in every language, is in the
+// carried faces.
 //
 // Fontconfig reads its configuration once per process, so every set-up is
 // drawn by a child process: this program run again with
@@ -15,11 +18,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QRawFont>
 #include <QResource>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -64,6 +74,28 @@ int grabWindows(const QString& folder)
     if (!QTest::qWaitForWindowActive(Varnikform))
         return 2;
     const QPixmap converter = Varnikform->grab();
+
+    // The kelvin field's edit menu and a tooltip: windows of their own, in
+    // the application's fonts rather than the forms'.
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            Varnikform->AdvEditK->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Varnikform->AdvEditK, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return 2;
+    const QPixmap editMenu = menu->grab();
+    const QFont menuFont = menu->font();
+    menu->close();
+    QToolTip::showText(Varnikform->mapToGlobal(QPoint(70, 80)), QStringLiteral("310.15 \u00b0K"), Varnikform);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        tip = w->inherits("QTipLabel") && w->isVisible() ? w : tip;
+    if (tip == nullptr)
+        return 2;
+    const QPixmap tooltip = tip->grab();
+    const QFont tipFont = tip->font();
+    QToolTip::hideText();
+
     AboutBox->show();
     if (!QTest::qWaitForWindowActive(AboutBox))
         return 2;
@@ -72,18 +104,21 @@ int grabWindows(const QString& folder)
     const QByteArray regular = QRawFont(resourceBytes(carried_fonts::Faces().at(0)), 12).fontTable("head");
     const QByteArray bold = QRawFont(resourceBytes(carried_fonts::Faces().at(1)), 12).fontTable("head");
     int foreign = 0;
-    for (QWidget* window : {static_cast<QWidget*>(Varnikform), static_cast<QWidget*>(AboutBox)}) {
-        for (QWidget* control : textControls(window)) {
-            const QFont font = control->font();
-            const QByteArray head = headTable(font);
-            const bool carried = head == (font.bold() ? bold : regular);
-            foreign += carried ? 0 : 1;
-            printf("%s: %s, %s\n", qPrintable(control->objectName()), qPrintable(QFontInfo(font).family()),
-                   carried ? "carried face" : "ANOTHER FACE");
-        }
-    }
-    const bool saved = converter.save(folder + QStringLiteral("/converter.png")) &&
-                       about.save(folder + QStringLiteral("/about.png"));
+    const auto check = [&](const QString& name, const QFont& font) {
+        const bool carried = headTable(font) == (font.bold() ? bold : regular);
+        foreign += carried ? 0 : 1;
+        printf("%s: %s, %s\n", qPrintable(name), qPrintable(QFontInfo(font).family()),
+               carried ? "carried face" : "ANOTHER FACE");
+    };
+    for (QWidget* window : {static_cast<QWidget*>(Varnikform), static_cast<QWidget*>(AboutBox)})
+        for (QWidget* control : textControls(window))
+            check(control->objectName(), control->font());
+    check(QStringLiteral("edit menu"), menuFont);
+    check(QStringLiteral("tooltip"), tipFont);
+    bool saved = true;
+    for (const auto& [name, pixmap] : {std::pair{"converter", converter}, {"about", about},
+                                       {"edit-menu", editMenu}, {"tooltip", tooltip}})
+        saved = pixmap.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")) && saved;
     fflush(stdout);
     delete Varnikform;
     Varnikform = nullptr;
@@ -105,6 +140,65 @@ int differingPixels(const QImage& a, const QImage& b)
             differ += p[col] != q[col];
     }
     return differ;
+}
+
+// The rendering fontconfig settles on for Liberation Sans at 11 pixels, as
+// the font database asks for it.
+struct Rendering {
+    int antialias = -1;
+    int hintStyle = -1;
+    int rgba = -1;
+    int lcdFilter = -1;
+};
+
+Rendering renderingFor(FcConfig* config)
+{
+    Rendering r;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Sans"));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, 11);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcBool antialias = FcFalse;
+        if (FcPatternGetBool(match, FC_ANTIALIAS, 0, &antialias) == FcResultMatch)
+            r.antialias = antialias ? 1 : 0;
+        FcPatternGetInteger(match, FC_HINT_STYLE, 0, &r.hintStyle);
+        FcPatternGetInteger(match, FC_RGBA, 0, &r.rgba);
+        FcPatternGetInteger(match, FC_LCD_FILTER, 0, &r.lcdFilter);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return r;
+}
+
+// A user's own fontconfig file that draws otherwise than the machine does.
+struct UserFile {
+    const char* name;
+    const char* edits;
+};
+
+constexpr UserFile kHostileUserFiles[] = {
+    {"user-without-antialiasing", "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>"},
+    {"user-full-hinting-rgb",
+     "<edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+     "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
+     "<edit name=\"lcdfilter\" mode=\"assign\"><const>lcdlight</const></edit>"},
+};
+
+// Every character of `text` that is not in both carried faces.
+QStringList missingCharacters(const QString& origin, const QString& text, const QRawFont& regular,
+                              const QRawFont& bold)
+{
+    QStringList missing;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Control)
+            continue;  // a line break, never drawn as a glyph
+        if (!regular.supportsCharacter(c) || !bold.supportsCharacter(c))
+            missing << QStringLiteral("%1: U+%2 in \"%3\"").arg(origin).arg(uint(c), 4, 16, QLatin1Char('0')).arg(text);
+    }
+    return missing;
 }
 
 } // namespace
@@ -138,9 +232,28 @@ private:
         return path;
     }
 
-    // Runs the grabbing child under `config` (none: the machine's own) at
+    // A user's home whose ~/.config/fontconfig/fonts.conf holds `edits` for
+    // every font; gives its configuration folder (XDG_CONFIG_HOME).
+    QString writeUserFile(const QString& name, const QString& edits)
+    {
+        const QString home = scratch.filePath(name + QStringLiteral("/.config"));
+        if (!QDir().mkpath(home + QStringLiteral("/fontconfig")))
+            return {};
+        QFile file(home + QStringLiteral("/fontconfig/fonts.conf"));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                  "<fontconfig>\n  <match target=\"font\">%1</match>\n</fontconfig>\n")
+                       .arg(edits)
+                       .toUtf8());
+        return home;
+    }
+
+    // Runs the grabbing child under `config` (none: the machine's own) and
+    // the user configuration folder `userConfig` (none: an empty one) at
     // `scale`; gives the folder with its grabs, or an empty string.
-    QString grab(const QString& name, const QString& config, const QString& scale)
+    QString grab(const QString& name, const QString& config, const QString& scale,
+                 const QString& userConfig = QString())
     {
         const QString folder = scratch.filePath(name + QStringLiteral("-") + scale);
         if (!QDir().mkpath(folder))
@@ -151,6 +264,8 @@ private:
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         if (!config.isEmpty())
             env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                   userConfig.isEmpty() ? scratch.filePath(QStringLiteral("no-user-config")) : userConfig);
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
@@ -197,6 +312,7 @@ private slots:
     {
         QTest::addColumn<QString>("scale");
         QTest::newRow("scale 1") << QStringLiteral("1");
+        QTest::newRow("scale 1.5") << QStringLiteral("1.5");
         QTest::newRow("scale 2") << QStringLiteral("2");
     }
 
@@ -208,10 +324,17 @@ private slots:
         struct SetUp {
             QString name;
             QString config;
+            QString userConfig;
         };
         QList<SetUp> setUps = {
-            {QStringLiteral("without-liberation"), writeConfig(QStringLiteral("without-liberation"), reject)},
+            {QStringLiteral("without-liberation"), writeConfig(QStringLiteral("without-liberation"), reject), {}},
         };
+        // The machine's own set-up, with a user who draws otherwise.
+        for (const UserFile& user : kHostileUserFiles) {
+            const QString home = writeUserFile(QString::fromLatin1(user.name), QString::fromLatin1(user.edits));
+            QVERIFY(!home.isEmpty());
+            setUps.append({QString::fromLatin1(user.name), systemConfig(), home});
+        }
         // Another face posing as Liberation Sans, as an older version would
         // come, with the same foundry and style names, or from another
         // foundry: DejaVu Sans, renamed as it is scanned from a folder of
@@ -242,7 +365,7 @@ private slots:
                 "    <test name=\"file\" compare=\"contains\"><string>%1/</string></test>\n"
                 "    <test name=\"weight\" compare=\"less\"><const>bold</const></test>\n"
                 "    <edit name=\"style\" mode=\"assign_replace\"><string>Regular</string></edit>\n"
-                "  </match>\n").arg(folder, foundry))});
+                "  </match>\n").arg(folder, foundry)), {}});
         }
         if (!haveImpostors)
             qWarning("no DejaVu Sans on this machine: the impostor set-ups are left out");
@@ -251,9 +374,10 @@ private slots:
         QVERIFY(!reference.isEmpty());
         for (const SetUp& setUp : setUps) {
             QVERIFY(!setUp.config.isEmpty());
-            const QString folder = grab(setUp.name, setUp.config, scale);
+            const QString folder = grab(setUp.name, setUp.config, scale, setUp.userConfig);
             QVERIFY2(!folder.isEmpty(), qPrintable(setUp.name));
-            for (const QString& window : {QStringLiteral("converter.png"), QStringLiteral("about.png")}) {
+            for (const QString& window : {QStringLiteral("converter.png"), QStringLiteral("about.png"),
+                                          QStringLiteral("edit-menu.png"), QStringLiteral("tooltip.png")}) {
                 const QImage wanted(reference + QLatin1Char('/') + window);
                 const QImage shown(folder + QLatin1Char('/') + window);
                 QVERIFY(!wanted.isNull() && !shown.isNull());
@@ -263,6 +387,98 @@ private slots:
                                                      .arg(differ)));
             }
         }
+    }
+
+    // The user files of the grabs above do change the rendering a program
+    // that follows the machine's set-up gets, so that identical grabs mean
+    // they were not followed; the program's own settings are a default
+    // Debian 12 machine's.
+    void drawsWithItsOwnRenderingSettings()
+    {
+        QCOMPARE(carried_fonts::Register(), 2);
+        const Rendering own = renderingFor(nullptr);  // the current configuration: the program's
+        QCOMPARE(own.antialias, 1);
+        QCOMPARE(own.hintStyle, FC_HINT_SLIGHT);
+        QCOMPARE(own.rgba, FC_RGBA_NONE);
+        QCOMPARE(own.lcdFilter, FC_LCD_DEFAULT);
+
+        const QByteArray savedHome = qgetenv("XDG_CONFIG_HOME");
+        for (const UserFile& user : kHostileUserFiles) {
+            const QString home = writeUserFile(QString::fromLatin1(user.name), QString::fromLatin1(user.edits));
+            QVERIFY(!home.isEmpty());
+            // The machine's configuration as fontconfig loads it for this user.
+            qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
+            FcConfig* machine = FcConfigCreate();
+            QVERIFY(FcConfigParseAndLoad(machine, reinterpret_cast<const FcChar8*>(
+                                                      systemConfig().toLocal8Bit().constData()), FcTrue));
+            const Rendering followed = renderingFor(machine);
+            FcConfigDestroy(machine);
+            QVERIFY2(followed.antialias != own.antialias || followed.hintStyle != own.hintStyle ||
+                         followed.rgba != own.rgba || followed.lcdFilter != own.lcdFilter,
+                     user.name);
+        }
+        qputenv("XDG_CONFIG_HOME", savedHome);
+        // Still the program's: its configuration was never replaced.
+        const Rendering after = renderingFor(nullptr);
+        QCOMPARE(after.antialias, own.antialias);
+        QCOMPARE(after.hintStyle, own.hintStyle);
+    }
+
+    // Every text the program shows, in every language: its own (every source
+    // and translation in translations/) and Qt's in the edit menu.
+    void everyTranslatedCharacterIsInTheCarriedFaces()
+    {
+        const QRawFont regular(resourceBytes(carried_fonts::Faces().at(0)), 12);
+        const QRawFont bold(resourceBytes(carried_fonts::Faces().at(1)), 12);
+        QVERIFY(regular.isValid() && bold.isValid());
+        QStringList missing;
+
+        const QDir folder(QStringLiteral(OSTRA_TRANSLATIONS_DIR));
+        const QStringList files = folder.entryList({QStringLiteral("ostra-varnik_*.ts")}, QDir::Files);
+        QVERIFY2(!files.isEmpty(), OSTRA_TRANSLATIONS_DIR);
+        QStringList languages;
+        for (const QString& name : files) {
+            QFile file(folder.filePath(name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            languages << name.mid(13, name.size() - 13 - 3);
+            QXmlStreamReader xml(&file);
+            while (!xml.atEnd()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement &&
+                    (xml.name() == QLatin1String("source") || xml.name() == QLatin1String("translation") ||
+                     xml.name() == QLatin1String("numerusform")))
+                    missing << missingCharacters(name, xml.readElementText(QXmlStreamReader::IncludeChildElements),
+                                                 regular, bold);
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(name + QStringLiteral(": ") + xml.errorString()));
+        }
+
+        // The edit menu, in each language as the program loads it.
+        startup::CreateWindows();
+        for (const QString& language : languages) {
+            QTranslator ours;
+            QTranslator qt;
+            const QLocale locale(language);
+            QVERIFY(ours.load(locale, QStringLiteral("ostra-varnik"), QStringLiteral("_"), QStringLiteral(":/i18n")));
+            const bool haveQt = qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+            QCoreApplication::installTranslator(&ours);
+            if (haveQt)
+                QCoreApplication::installTranslator(&qt);
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                    Varnikform->AdvEditK->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(Varnikform->AdvEditK, &event);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            for (const QAction* action : menu->actions())
+                missing << missingCharacters(language + QStringLiteral(" edit menu"), action->text(), regular, bold);
+            menu->close();
+            QCoreApplication::removeTranslator(&qt);
+            QCoreApplication::removeTranslator(&ours);
+        }
+        delete Varnikform;
+        Varnikform = nullptr;
+        AboutBox = nullptr;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 };
 

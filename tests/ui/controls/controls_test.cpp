@@ -1,10 +1,43 @@
 // The shared controls on their own, outside the windows that use them.
 
 #include "ui/controls/advedit.h"
+#include "ui/controls/pictures.h"
 #include "ui/controls/skinwidgets.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QResource>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <QtTest>
+
+namespace {
+
+// A bitmap of 32-bit words, rows top to bottom, as the skin is stored: a
+// 2 x 3 picture whose pixels start 64 bytes in.
+QByteArray wordsBitmap()
+{
+    QByteArray b(64, '\0');
+    const auto put32 = [&b](int at, qint32 v) { qToLittleEndian<qint32>(v, b.data() + at); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(10, 64);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, -3);
+    qToLittleEndian<quint16>(1, b.data() + 26);
+    qToLittleEndian<quint16>(32, b.data() + 28);
+    put32(34, 2 * 3 * 4);
+    for (const QRgb pixel : {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u, 0xFFD0E0F0u, 0xFF010203u}) {
+        char word[4];
+        qToLittleEndian<quint32>(pixel, word);
+        b.append(word, 4);
+    }
+    put32(2, static_cast<qint32>(b.size()));
+    return b;
+}
+
+} // namespace
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -63,6 +96,78 @@ private slots:
         QVERIFY(other.setProperty("InitialText", QStringLiteral("37.00")));
         QCOMPARE(other.ReadValue(), 37.0);
         TAdvEdit::setSeparators(before);
+    }
+
+    // The stored skin is shown from the program's own bytes, with no
+    // decoding, and shows what a bitmap reader reads from the same bytes.
+    void theStoredSkinIsDrawnWhereItLies()
+    {
+        for (const QString& path : {QStringLiteral(":/skin/skin.bmp"), QStringLiteral(":/skin/skin@2x.bmp")}) {
+            const QResource resource(path);
+            QVERIFY2(resource.isValid(), qPrintable(path));
+            QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+            const QImage shown = ReadPicture(path);
+            QVERIFY2(!shown.isNull(), qPrintable(path));
+            const uchar* pixels = resource.data() + qFromLittleEndian<quint32>(resource.data() + 10);
+            if (reinterpret_cast<quintptr>(pixels) % 4 == 0)
+                QCOMPARE(shown.constBits(), pixels);
+            QByteArray bytes(reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size()));
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer, "bmp");
+            const QImage decoded = reader.read().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(!decoded.isNull(), qPrintable(reader.errorString()));
+            QCOMPARE(shown.format(), QImage::Format_RGB32);
+            QCOMPARE(shown, decoded);
+        }
+    }
+
+    // Any other bitmap is left to the decoder: a picture shown as it lies
+    // must be exactly the words the program draws, wholly inside its bytes.
+    void onlyTopDownWordsAreTakenAsTheyLie_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("taken");
+        const QByteArray good = wordsBitmap();
+        const auto with = [&good](int at, qint32 value) {
+            QByteArray b = good;
+            qToLittleEndian<qint32>(value, b.data() + at);
+            return b;
+        };
+        QTest::newRow("top-down words") << good << true;
+        QTest::newRow("rows bottom-up") << with(22, 3) << false;
+        QByteArray bits24 = good;
+        qToLittleEndian<quint16>(24, bits24.data() + 28);
+        QTest::newRow("24 bits") << bits24 << false;
+        QTest::newRow("bit fields") << with(30, 3) << false;
+        QTest::newRow("another header") << with(14, 124) << false;
+        QTest::newRow("pixels not word-aligned") << with(10, 62) << false;
+        QTest::newRow("pixels inside the header") << with(10, 52) << false;
+        QTest::newRow("no width") << with(18, 0) << false;
+        QTest::newRow("more rows than bytes") << with(22, -4) << false;
+        QTest::newRow("rows beyond any size") << with(22, INT32_MIN) << false;
+        QTest::newRow("cut short") << good.left(good.size() - 1) << false;
+        QTest::newRow("header only") << good.left(54) << false;
+        QTest::newRow("not a bitmap") << QByteArray("PK").append(good.mid(2)) << false;
+    }
+
+    void onlyTopDownWordsAreTakenAsTheyLie()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, taken);
+        const QImage image = StoredWords(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+        QCOMPARE(!image.isNull(), taken);
+        if (!taken)
+            return;
+        QCOMPARE(image.size(), QSize(2, 3));
+        QCOMPARE(image.pixel(0, 0), 0xFF102030u);
+        QCOMPARE(image.pixel(1, 0), 0xFF405060u);
+        QCOMPARE(image.pixel(0, 2), 0xFFD0E0F0u);
+        QCOMPARE(image.pixel(1, 2), 0xFF010203u);
+        QCOMPARE(image.constBits(), reinterpret_cast<const uchar*>(bytes.constData()) + 64);
+        // Misaligned bytes are copied, not refused.
+        QByteArray shifted = QByteArray(1, '\0') + bytes;
+        const QImage copied = StoredWords(reinterpret_cast<const uchar*>(shifted.constData()) + 1, bytes.size());
+        QCOMPARE(copied, image);
     }
 };
 
