@@ -17,8 +17,9 @@ extern const char kRenderingSettings[];
 // Makes a configuration that holds the rendering settings and no font the
 // current one of the process. Call it before anything asks fontconfig for a
 // font; only the first call acts, later ones give its result again. Gives
-// false (and leaves fontconfig as it was) when fontconfig cannot take it. The process environment is not touched, so the programs the
-// program starts get the environment it was given.
+// false (and leaves fontconfig as it was) when fontconfig cannot take it.
+// The process environment is not touched, so the programs the program
+// starts get the environment it was given.
 bool UseOwnConfiguration();
 
 } // namespace carried_fonts
