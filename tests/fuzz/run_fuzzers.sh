@@ -1,12 +1,15 @@
 #!/bin/sh
 # Builds the fuzz targets (Clang, libFuzzer, address and undefined-behaviour
 # sanitizers) in build-fuzz/ and runs each on a scratch copy of its seed
-# corpus: for SECONDS with inputs of at most 48 bytes, then for LONG_SECONDS
-# with inputs of up to 4096 bytes. Only a long input makes the runs of one
+# corpus for SECONDS. The field rules and the read/format targets take
+# inputs of at most 48 bytes there, and then have LONG_SECONDS more with
+# inputs of up to 4096 bytes: only a long input makes the runs of one
 # character that give texts of thousands of digits (kLongInput in
-# fuzz_support.h, which must stay equal to max_len here): they cost each
-# execution hundreds of times a short input's, so the long inputs have a run
-# of their own instead of slowing every execution of the main one. Prints,
+# fuzz_support.h, which must stay equal to short_len here), and they cost
+# each execution hundreds of times a short input's, so the long inputs have
+# a run of their own instead of slowing every execution of the main one.
+# The region target, whose inputs are the region blocks themselves, has
+# one run with inputs of up to 4096 bytes. Prints,
 # per target and run, the inputs run, the speed, and the coverage libFuzzer
 # reached; a crash leaves its input in build-fuzz/fuzz-runs/<target>/ and
 # makes the script fail.
@@ -30,7 +33,8 @@ long_seconds=${FUZZ_LONG_SECONDS:-$((seconds / 5 > 5 ? seconds / 5 : 5))}
 case "$long_seconds" in
     '' | *[!0-9]*) echo "FUZZ_LONG_SECONDS must be a number of seconds" >&2; exit 2 ;;
 esac
-max_len=48
+short_len=48
+long_len=4096
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
@@ -103,16 +107,19 @@ for target in $targets; do
     rm -rf "$work"
     mkdir -p "$work/artifacts"
     cp -R "$root/tests/fuzz/corpus/$target" "$work/corpus"
-    # The seeds again, whole: the main run reads only their first max_len
+    if [ "$target" = fuzz_region ]; then
+        fuzz "$target" "$target" "$seconds" "$long_len" "$work/corpus"
+        continue
+    fi
+    # The seeds again, whole: the main run reads only their first short_len
     # bytes, and the long inputs start from them and from what it found.
     cp -R "$root/tests/fuzz/corpus/$target" "$work/corpus-long"
-
-    fuzz "$target" "$target" "$seconds" "$max_len" "$work/corpus"
-    fuzz "$target" "$target (long inputs)" "$long_seconds" 4096 "$work/corpus-long" "$work/corpus"
+    fuzz "$target" "$target" "$seconds" "$short_len" "$work/corpus"
+    fuzz "$target" "$target (long inputs)" "$long_seconds" "$long_len" "$work/corpus-long" "$work/corpus"
 done
 
 echo
-echo "Summary after $seconds s per target, and $long_seconds s with long inputs:"
+echo "Summary after $seconds s per target, and $long_seconds s more with long inputs:"
 printf '%s' "$summary"
 if [ -n "$failed" ]; then
     echo "failed:$failed" >&2

@@ -1,8 +1,8 @@
-# Runs one fuzz target for SECONDS on a fresh copy of its seed corpus with
-# inputs of at most 48 bytes, then for a quarter of that with long inputs
-# (see run_fuzzers.sh).
-#   cmake -DFUZZER=... -DCORPUS=... -DWORK=... -DSECONDS=... -P run_short.cmake
-foreach(variable FUZZER CORPUS WORK SECONDS)
+# Runs one fuzz target for SECONDS on a fresh copy of its seed corpus; with
+# SHORT_INPUTS on, with inputs of at most 48 bytes, then for a quarter of
+# that with long inputs (see run_fuzzers.sh).
+#   cmake -DFUZZER=... -DCORPUS=... -DWORK=... -DSECONDS=... -DSHORT_INPUTS=ON|OFF -P run_short.cmake
+foreach(variable FUZZER CORPUS WORK SECONDS SHORT_INPUTS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "run_short.cmake needs -D${variable}=...")
   endif()
@@ -16,7 +16,13 @@ file(COPY ${CORPUS}/ DESTINATION ${WORK}/corpus-long)
 set(ENV{ASAN_OPTIONS} "abort_on_error=1:detect_leaks=1:quarantine_size_mb=16")
 set(ENV{UBSAN_OPTIONS} "halt_on_error=1:print_stacktrace=1")
 math(EXPR long_seconds "${SECONDS} / 4")
-foreach(run IN ITEMS short long)
+set(runs long)
+if(SHORT_INPUTS)
+  set(runs short long)
+else()
+  set(long_seconds ${SECONDS})
+endif()
+foreach(run IN LISTS runs)
   if(run STREQUAL "short")
     set(arguments -max_total_time=${SECONDS} -max_len=48 ${WORK}/corpus)
   else()

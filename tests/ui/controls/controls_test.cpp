@@ -73,6 +73,33 @@ private slots:
         QVERIFY(window.mask().contains(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
     }
 
+    // The precision is public: whatever it is set to, it is held within
+    // 0 to kMaxPrecision, and a field set beyond shows that many decimals.
+    void precisionIsHeldWithinItsBounds_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("held");
+        constexpr int most = numeric_field::kMaxPrecision;
+        QTest::newRow("the lowest int") << std::numeric_limits<int>::min() << 0;
+        QTest::newRow("-1") << -1 << 0;
+        QTest::newRow("2") << 2 << 2;
+        QTest::newRow("the bound") << most << most;
+        QTest::newRow("one beyond") << most + 1 << most;
+        QTest::newRow("the highest int") << std::numeric_limits<int>::max() << most;
+    }
+
+    void precisionIsHeldWithinItsBounds()
+    {
+        QFETCH(int, set);
+        QFETCH(int, held);
+        TAdvEdit field;
+        field.setPrecision(set);
+        QCOMPARE(field.precision(), held);
+        field.WriteValue(1.5);
+        const qsizetype point = field.text().indexOf(QChar(TAdvEdit::separators().decimal));
+        QCOMPARE(point < 0 ? 0 : field.text().size() - point - 1, qsizetype(held));
+    }
+
     void aStoredFieldTextIsReadWithAPoint_data()
     {
         QTest::addColumn<QString>("separators");
