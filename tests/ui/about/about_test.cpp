@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -96,6 +97,7 @@ private:
 private slots:
     void initTestCase()
     {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
@@ -104,6 +106,7 @@ private slots:
 
     void init()
     {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
         catcher.urls.clear();
         startup::CreateWindows();
         Varnikform->show();

@@ -3,6 +3,7 @@
 #include "ui/controls/advedit.h"
 #include "ui/controls/skinwidgets.h"
 #include "ui/converter/regiondata.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QTemporaryFile>
 #include <QtTest>
@@ -24,6 +25,8 @@ class ControlsTest : public QObject {
     }
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({}); }
+
     void regionBytesOffTheLayoutLeaveTheWindowRectangular_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QScopeGuard>
 #include <QTimer>
@@ -12,6 +13,8 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
+
     void startsInOrderAndEndsWhenTheWindowCloses_data()
     {
         QTest::addColumn<QString>("route");

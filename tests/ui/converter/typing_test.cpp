@@ -2,6 +2,7 @@
 // window, against the three fields' texts.
 
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -123,6 +124,8 @@ private:
     }
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks, qt_warnings::kNoKeyboardGrab, qt_warnings::kNoRaise}); }
+
     void cleanup()
     {
         form.reset();

@@ -3,6 +3,7 @@
 
 #include "ui/converter/Unit2.h"
 #include "ui/converter/regiondata.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@ private:
 private slots:
     void init()
     {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
         TAdvEdit::setSeparators({u'.', u','});
         form = std::make_unique<TVarnikform>();
     }
