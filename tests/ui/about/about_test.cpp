@@ -80,8 +80,10 @@ private:
         QVERIFY(!AboutBox->isVisible());
     }
 
-    // Far beyond what the box needs to show and take the focus.
-    static constexpr int kModalDeadlineMs = 20000;
+    // Far beyond what the box needs to show and take the focus, and as long
+    // as QtTest's own waits: a platform where the box never gets there fails
+    // each of this file's dozen modal tests well within the test's timeout.
+    static constexpr int kModalDeadlineMs = 5000;
 
     static QString objectNameOf(const QWidget* widget)
     {

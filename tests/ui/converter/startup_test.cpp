@@ -82,7 +82,7 @@ private slots:
 
 private:
     // Far beyond what the window needs to show, activate and close.
-    static constexpr int kDeadlineMs = 20000;
+    static constexpr int kDeadlineMs = 10000;
 };
 
 QTEST_MAIN(StartupTest)
