@@ -44,10 +44,10 @@ namespace {
 
 constexpr int kMaxSteps = 600;
 // A session ends once the text is longer than this (after the checks on
-// that text and the final focus-out): libFuzzer counts a loop's rounds only
-// up to 128, so every further step on such a text would cost hundreds of
-// times a short one's and show it nothing new. Writing an infinity makes a
-// text of some 4,900 characters from two bytes.
+// that text and the final focus-out): libFuzzer tells apart how often an
+// edge ran only up to 128 times, so every further step on such a text would
+// cost hundreds of times a short one's and show it nothing new. Writing an
+// infinity makes a text of some 4,900 characters from two bytes.
 constexpr std::size_t kLongText = 128;
 
 // Characters that appear in regional settings, in pasted text or on keys,
@@ -245,9 +245,8 @@ private:
     const Rules rules;
     const bool usable;
     State s;
-    // The last operation, for the report. Its description is built only
-    // when a check fails: built at every step it would cost more than the
-    // operation itself.
+    // The last operation, for the report; its description is built only
+    // when a check fails, not at every step.
     struct Operation {
         const char* name = "";
         enum class Argument { None, Character, Keypad, Text, Clip, Position, Extend, Value } argument{};
