@@ -119,7 +119,7 @@ for target in $targets; do
 done
 
 echo
-echo "Summary after $seconds s per target, and $long_seconds s more with long inputs:"
+echo "Summary after $seconds s per target ($long_seconds s more with long inputs for those that have them):"
 printf '%s' "$summary"
 if [ -n "$failed" ]; then
     echo "failed:$failed" >&2
