@@ -50,14 +50,17 @@ sanitize: deps
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure --parallel $(JOBS)
 
 # The fuzz targets (Clang, libFuzzer, sanitizers), each for FUZZ_SECONDS on a
-# scratch copy of its seed corpus, with executions and coverage printed.
+# scratch copy of its seed corpus, then (the field rules and the read/format
+# target) for FUZZ_LONG_SECONDS more with long inputs (a fifth of
+# FUZZ_SECONDS, at least 5, by default), with executions and coverage printed.
 FUZZ_SECONDS ?= 60
+FUZZ_LONG_SECONDS ?=
 # FUZZ_SEED=n makes the runs repeat the same inputs (CI sets it); without it
 # every run explores afresh.
 FUZZ_SEED ?=
 fuzz: DEPS_FOR = fuzz
 fuzz: deps
-	FUZZ_SEED=$(FUZZ_SEED) sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
+	FUZZ_SEED=$(FUZZ_SEED) FUZZ_LONG_SECONDS=$(FUZZ_LONG_SECONDS) sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
 
 # Start-up, memory and keystroke figures against a bare Qt window, from a
 # Release build in build-bench/ (BENCH_RUNS=n for more runs).

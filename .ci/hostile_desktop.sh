@@ -50,7 +50,9 @@ server=$!
 for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
 display=":$(head -n 1 "$work/display")"
 [ "$display" != ":" ] || { echo "hostile desktop: Xvfb named no display" >&2; exit 1; }
-DISPLAY=$display xev -root -event substructure >"$work/windows.log" 2>&1 &
+# Appended to, so that emptying the log below makes the watcher write from
+# its new start (written at its old offset, the file would begin with NULs).
+DISPLAY=$display xev -root -event substructure >>"$work/windows.log" 2>&1 &
 watcher=$!
 sleep 0.5
 

@@ -43,13 +43,19 @@ cleanup() {
     [ -n "$server" ] && kill "$server" 2>/dev/null || true
     rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT TERM
+# Interrupted, the script stops there (the EXIT trap cleans up) instead of
+# going on without its work folder.
+trap 'exit 130' INT
 
-# The server names its own free display.
+# The server names its own free display, within a deadline.
 mkfifo "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>/dev/null &
 server=$!
-read -r number <"$work/displayfd"
+number=$(timeout 30 head -n 1 "$work/displayfd" || true)
+case "$number" in
+    '' | *[!0-9]*) echo "run_bench.sh: Xvfb named no display within 30 s" >&2; exit 1 ;;
+esac
 export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL="$locale" LANG="$locale"
 unset WAYLAND_DISPLAY || true
 mkdir -m 700 "$work/runtime"

@@ -8,6 +8,7 @@
 #include "app/translations.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QTranslator>
 #include <QtTest>
@@ -16,6 +17,8 @@ class TranslationsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({}); }
+
     void theSessionsLanguageAndNumbers()
     {
         const bool expectTranslated = qEnvironmentVariable("EXPECTED_TRANSLATED") == QLatin1String("1");

@@ -17,6 +17,8 @@
 //     a  select all   h P / H P  caret to P (0xfe the end, 0xff past it;
 //                                 H extends the selection)
 //     p L text   paste      q L C D  paste C and a run of (L + 1) * 40 D
+//                           (of L % 16 + 1 D in an input of at most
+//                           fuzz::kLongInput bytes)
 //     z  paste without clipboard text       Z  paste an empty text
 //     t L text   assign the text
 //     w 8 bytes  write a double's bits      v I  write a special value
@@ -41,6 +43,12 @@ using namespace numeric_field;
 namespace {
 
 constexpr int kMaxSteps = 600;
+// A session ends once the text is longer than this (after the checks on
+// that text and the final focus-out): libFuzzer tells apart how often an
+// edge ran only up to 128 times, so every further step on such a text would
+// cost hundreds of times a short one's and show it nothing new. Writing an
+// infinity makes a text of some 4,900 characters from two bytes.
+constexpr std::size_t kLongText = 128;
 
 // Characters that appear in regional settings, in pasted text or on keys,
 // picked by one byte: ASCII stays ASCII, 0x80.. picks from here, 0xff takes
@@ -225,10 +233,11 @@ public:
 
     void Run(fuzz::Reader& in)
     {
-        for (int step = 0; step < kMaxSteps && !in.empty(); ++step)
+        for (int step = 0; step < kMaxSteps && !in.empty() && s.text.size() <= kLongText; ++step)
             Step(in);
         // Every session ends by leaving the field.
-        Apply("focusOut", rules.focusOut(s));
+        Said("focusOut");
+        Apply(rules.focusOut(s));
         CheckShown("focusOut");
     }
 
@@ -236,21 +245,60 @@ private:
     const Rules rules;
     const bool usable;
     State s;
-    std::string last;  // the last operation, for the report
+    // The last operation, for the report; its description is built only
+    // when a check fails, not at every step.
+    struct Operation {
+        const char* name = "";
+        enum class Argument { None, Character, Keypad, Text, Clip, Position, Extend, Value } argument{};
+        char16_t ch = 0;
+        std::size_t position = 0;
+        double value = 0;
+        std::u16string text;  // assigned in place, so that its buffer is reused
+
+        std::string Describe() const
+        {
+            const std::string shown = fuzz::Printable(text, argument == Argument::Clip ? 40 : 80);
+            switch (argument) {
+            case Argument::None: return name;
+            case Argument::Character:
+            case Argument::Keypad:
+                return std::string(name) + "(" + fuzz::Printable(std::u16string(1, ch)) +
+                       (argument == Argument::Keypad ? ", keypad)" : ")");
+            case Argument::Text:
+            case Argument::Clip: return std::string(name) + "(\"" + shown + "\")";
+            case Argument::Position:
+            case Argument::Extend:
+                return std::string(name) + "(" + std::to_string(position) +
+                       (argument == Argument::Extend ? ", extend)" : ")");
+            case Argument::Value: {
+                char out[64];
+                std::snprintf(out, sizeof out, "%s(%.17g)", name, value);
+                return out;
+            }
+            }
+            return name;
+        }
+    } last;
+
+    Operation& Said(const char* name, Operation::Argument argument = Operation::Argument::None)
+    {
+        last.name = name;
+        last.argument = argument;
+        return last;
+    }
     std::optional<std::u16string> checkedText;
     bool textIsAssigned = false;  // the checked text is what assigning it gives
 
     void Fail(const char* what, const std::string& detail = {})
     {
-        fuzz::Broken(what, "after " + last + " with " + fuzz::Describe(rules.separators) +
+        fuzz::Broken(what, "after " + last.Describe() + " with " + fuzz::Describe(rules.separators) +
                                (rules.settings.Signed ? ", signed" : ", unsigned") +
                                (rules.settings.ExcelStyleDecimalSeparator ? ", Excel keypad" : "") +
                                ": " + fuzz::Describe(s) + (detail.empty() ? "" : " — " + detail));
     }
 
-    void Apply(std::string what, State next)
+    void Apply(State next)
     {
-        last = std::move(what);
         s = std::move(next);
         CheckAlways();
     }
@@ -258,8 +306,8 @@ private:
     void Type(char16_t ch, bool keypad)
     {
         const State before = s;
-        Apply("typeCharacter(" + fuzz::Printable(std::u16string(1, ch)) + (keypad ? ", keypad)" : ")"),
-              rules.typeCharacter(s, ch, keypad));
+        Said("typeCharacter", keypad ? Operation::Argument::Keypad : Operation::Argument::Character).ch = ch;
+        Apply(rules.typeCharacter(s, ch, keypad));
         // Only digits, the two ASCII separators, "-" and Backspace are taken.
         const bool taken = fuzz::IsDigit(ch) || ch == u'.' || ch == u',' || ch == u'-' || ch == kBackspace;
         if (!taken && !(s == before))
@@ -350,13 +398,16 @@ private:
             Type(kTab, false);
             return;
         case 'd':
-            Apply("deleteForward", rules.deleteForward(s));
+            Said("deleteForward");
+            Apply(rules.deleteForward(s));
             return;
         case 'x':
-            Apply("cutSelection", rules.cutSelection(s));
+            Said("cutSelection");
+            Apply(rules.cutSelection(s));
             return;
         case 'a':
-            Apply("selectAll", rules.selectAll(s));
+            Said("selectAll");
+            Apply(rules.selectAll(s));
             if (!(s.selStart == 0 && s.selLength == s.text.size() && s.caret == s.text.size()))
                 Fail("select all selects the whole text");
             return;
@@ -369,8 +420,9 @@ private:
             const std::size_t anchor = !s.hasSelection()      ? s.caret
                                        : s.caret == s.selStart ? s.selStart + s.selLength
                                                                : s.selStart;
-            Apply(std::string("moveCaret(") + std::to_string(position) + (extend ? ", extend)" : ")"),
-                  rules.moveCaret(s, position, extend));
+            Said("moveCaret", extend ? Operation::Argument::Extend : Operation::Argument::Position).position =
+                position;
+            Apply(rules.moveCaret(s, position, extend));
             if (s.caret != std::min(position, s.text.size()))
                 Fail("the caret goes where it is moved, within the text");
             if (!extend && s.hasSelection())
@@ -390,7 +442,8 @@ private:
             return;
         case 't': {
             const std::u16string text = TextFrom(in, rules.separators);
-            Apply("assignText(\"" + fuzz::Printable(text) + "\")", rules.assignText(s, text));
+            Said("assignText", Operation::Argument::Text).text = text;
+            Apply(rules.assignText(s, text));
             if (text.empty() != s.text.empty())
                 Fail("assigning text leaves the field empty exactly when the text is");
             CheckAssigned();
@@ -402,19 +455,22 @@ private:
             Write(ValueFrom(in, op));
             return;
         case 'i':
-            Apply("focusIn", rules.focusIn(s));
+            Said("focusIn");
+            Apply(rules.focusIn(s));
             if (s.entryText != s.text)
                 Fail("focusIn keeps the text as the entry text");
             if (!(s.selStart == 0 && s.selLength == s.text.size() && s.caret == s.text.size()))
                 Fail("focusIn selects the whole text");
             return;
         case 'o':
-            Apply("focusOut", rules.focusOut(s));
+            Said("focusOut");
+        Apply(rules.focusOut(s));
             CheckShown("focusOut");
             return;
         case 'e': {
             const State before = s;
-            Apply("escape", rules.escape(s));
+            Said("escape");
+            Apply(rules.escape(s));
             if (s.entryText != before.entryText)
                 Fail("Escape keeps the entry text");
             if (s.text != rules.assignText(before, before.entryText).text)
@@ -436,7 +492,8 @@ private:
             clipboard = TextFrom(in, rules.separators);
         } else if (kind == 'q') {
             // A long run of one digit, perhaps behind a sign or a separator.
-            const std::size_t length = (static_cast<std::size_t>(in.byte()) + 1) * 40;
+            const std::size_t l = in.byte();
+            const std::size_t length = in.longInput() ? (l + 1) * 40 : l % 16 + 1;
             const char16_t lead = UnitFrom(in, rules.separators);
             const std::uint8_t d = in.byte();
             const char16_t digit = static_cast<char16_t>(d >= '0' && d <= '9' ? d : '0' + d % 10);
@@ -450,8 +507,11 @@ private:
         std::optional<std::u16string_view> view;
         if (clipboard)
             view = *clipboard;
-        Apply(clipboard ? "paste(\"" + fuzz::Printable(*clipboard, 40) + "\")" : "paste(nothing)",
-              rules.paste(s, view));
+        if (clipboard)
+            Said("paste", Operation::Argument::Clip).text = *clipboard;
+        else
+            Said("paste(nothing)");
+        Apply(rules.paste(s, view));
         if ((!clipboard || clipboard->empty()) && !(s == before))
             Fail("pasting no text changes nothing");
         if (s.text != before.text && usable && !fuzz::IsFixedPoint(s.text, 2, rules.separators.decimal))
@@ -460,9 +520,8 @@ private:
 
     void Write(double v)
     {
-        char shown[64];
-        std::snprintf(shown, sizeof shown, "WriteValue(%.17g)", v);
-        Apply(shown, rules.WriteValue(s, v));
+        Said("WriteValue", Operation::Argument::Value).value = v;
+        Apply(rules.WriteValue(s, v));
         CheckAssigned();
         if (!usable)
             return;

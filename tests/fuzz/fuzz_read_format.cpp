@@ -6,8 +6,10 @@
 //               any other byte picks a pair from a list by its value.
 //   text:       ASCII bytes stand for themselves; 0x80 is the decimal and
 //               0x81 the thousands separator, 0x82.. unusual characters,
-//               0xfd N B a run of (N + 1) * 64 of the character B, 0xff the
-//               next two bytes as one unit; 0x00 ends the text.
+//               0xfd N B a run of (N + 1) * 64 of the character B (in an
+//               input of more than fuzz::kLongInput bytes; in a shorter one
+//               0xfd stands for itself), 0xff the next two bytes as one unit;
+//               0x00 ends the text.
 //   value record: a mode byte (kind = byte % 6, precision = byte / 6 % 5)
 //               and ten bytes for the value, see ValueFrom().
 
@@ -70,7 +72,7 @@ std::u16string TextFrom(fuzz::Reader& in, const Separators& pair)
         const std::uint8_t b = in.byte();
         if (b == 0)
             break;
-        if (b == 0xfd) {
+        if (b == 0xfd && in.longInput()) {
             const std::size_t count = (static_cast<std::size_t>(in.byte()) + 1) * 64;
             const std::uint8_t what = in.byte();
             text.append(count, UnitFrom(what == 0 ? std::uint8_t{'9'} : what, in, pair));

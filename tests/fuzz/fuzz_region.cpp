@@ -1,9 +1,13 @@
 // The stored window region, read from whatever bytes come in. A block that
 // is taken must describe a sane region and must be exactly what Serialise
-// writes for it; nothing may be read past the end of the data.
+// writes for it; nothing may be read past the end of the data. Its
+// rectangles then become the boxes the window is cut to, as the skin makes
+// them, and no edge, width or height may overflow on the way.
 
 #include "ui/converter/regiondata.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +48,33 @@ void CheckRegion(const region_data::Region& region)
     }
 }
 
+// The boxes are the rectangles cut to -kReach..kReach (worked out here in
+// 64 bits), in order, the empty ones left out; each one fits a toolkit's
+// rectangle, whose right edge is x + width - 1.
+void CheckBoxes(const region_data::Region& region)
+{
+    using region_data::kReach;
+    const std::vector<region_data::Box> boxes = region_data::Boxes(region);
+    std::size_t next = 0;
+    for (const region_data::Rect& r : region.rects) {
+        const auto cut = [](std::int64_t edge) { return std::clamp<std::int64_t>(edge, -kReach, kReach); };
+        const std::int64_t left = cut(r.left), top = cut(r.top), right = cut(r.right), bottom = cut(r.bottom);
+        if (right <= left || bottom <= top)
+            continue;
+        if (next == boxes.size())
+            Broken("every rectangle with something inside the reach gives a box", Describe(r));
+        const region_data::Box& b = boxes[next++];
+        if (b.x != left || b.y != top || b.width != right - left || b.height != bottom - top)
+            Broken("a box is its rectangle cut to the reach",
+                   Describe(r) + " gave " + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " +
+                       std::to_string(b.width) + " x " + std::to_string(b.height));
+        if (std::int64_t{b.x} + b.width > kReach || std::int64_t{b.y} + b.height > kReach)
+            Broken("a box ends within the reach", Describe(r));
+    }
+    if (next != boxes.size())
+        Broken("a box comes only from a rectangle", std::to_string(boxes.size() - next) + " more");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -59,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!region)
         return 0;
     CheckRegion(*region);
+    CheckBoxes(*region);
 
     // The layout leaves no byte free: what was taken is the block as
     // Serialise writes it, and nothing beyond N is part of it.

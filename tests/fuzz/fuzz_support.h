@@ -18,6 +18,15 @@
 
 namespace fuzz {
 
+// Runs of one character, thousands of them from three or four bytes, make
+// an execution hundreds of times dearer than a short text does, and reach
+// code of their own only past some 4,900 digits (where a number leaves the
+// extended range or underflows it). So they are made only from an input
+// longer than kLongInput bytes: the main fuzzing runs with
+// -max_len=kLongInput and never makes one, and a run of its own with long
+// inputs keeps them explored (run_fuzzers.sh, run_short.cmake).
+inline constexpr std::size_t kLongInput = 48;
+
 // Takes bytes from the front; past the end every read gives zeros, so that
 // a short input still runs to its end.
 class Reader {
@@ -25,6 +34,8 @@ public:
     Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     bool empty() const { return position_ >= size_; }
+    // Whether runs of one character may be made (see kLongInput).
+    bool longInput() const { return size_ > kLongInput; }
     std::size_t remaining() const { return empty() ? 0 : size_ - position_; }
 
     std::uint8_t byte()

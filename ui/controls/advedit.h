@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 class QMenu;
 
 class TAdvEdit : public QLineEdit {
@@ -32,7 +34,8 @@ public:
     bool excelStyleDecimalSeparator() const { return settings_.ExcelStyleDecimalSeparator; }
     void setExcelStyleDecimalSeparator(bool on) { settings_.ExcelStyleDecimalSeparator = on; }
     int precision() const { return settings_.Precision; }
-    void setPrecision(int decimals) { settings_.Precision = decimals; }
+    // Held within 0 to numeric_field::kMaxPrecision.
+    void setPrecision(int decimals) { settings_.Precision = std::clamp(decimals, 0, numeric_field::kMaxPrecision); }
 
     // Setting the text as a whole goes through text assignment (this hides
     // QLineEdit::setText on purpose, also for the form's stored texts).

@@ -22,10 +22,8 @@ QRegion regionFromBytes(const QByteArray& bytes)
     QRegion region;
     if (!parsed)
         return region;
-    for (const region_data::Rect& r : parsed->rects) {
-        if (r.right > r.left && r.bottom > r.top)
-            region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
+    for (const region_data::Box& box : region_data::Boxes(*parsed))
+        region += QRect(box.x, box.y, box.width, box.height);
     return region;
 }
 

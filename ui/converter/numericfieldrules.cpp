@@ -95,7 +95,7 @@ Separators Separators::FromRegional(std::u16string_view decimal, std::u16string_
 
 std::u16string FormatFixed(Extended value, int precision, char16_t decimalSeparator)
 {
-    precision = std::max(precision, 0);
+    precision = std::clamp(precision, 0, kMaxPrecision);
     if (std::isnan(value))
         value = 0;
     if (std::isinf(value))
@@ -306,7 +306,7 @@ bool Rules::decimalPartFull(const State& state) const
     const std::size_t separator = state.text.find(separators.decimal);
     if (separator == std::u16string::npos)
         return false;
-    const std::size_t precision = static_cast<std::size_t>(settings.Precision);
+    const std::size_t precision = static_cast<std::size_t>(std::min(settings.Precision, kMaxPrecision));
     const std::size_t afterSeparator = state.text.size() - separator - 1;
     const std::size_t caret = std::min(state.caret, state.text.size());
     return afterSeparator >= precision && caret >= separator + 1 &&

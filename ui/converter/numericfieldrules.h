@@ -33,11 +33,16 @@ struct Separators {
     friend bool operator==(const Separators&, const Separators&) = default;
 };
 
+// The most decimals a field shows. A number is cut to 18 significant digits
+// before it is shown, and the smallest double, 4.94e-324, has its 18th at
+// the 341st decimal: further decimals of a double are always zeros.
+inline constexpr int kMaxPrecision = 341;
+
 // The settings a field is created with.
 struct Settings {
     bool Signed = false;                      // "-" may be typed
     bool ExcelStyleDecimalSeparator = false;  // the keypad's decimal key types the decimal separator
-    int Precision = 2;                        // decimals shown
+    int Precision = 2;                        // decimals shown, 0 to kMaxPrecision (held there)
 };
 
 // What a field holds: its text, the caret, the selection (start and length)
@@ -118,7 +123,8 @@ private:
     State filtered(State state, char16_t ch) const;
 };
 
-// Formatting on its own, for any precision and separator.
+// Formatting on its own, for any precision (held within 0 to
+// kMaxPrecision) and separator.
 std::u16string FormatFixed(Extended value, int precision, char16_t decimalSeparator);
 
 } // namespace numeric_field

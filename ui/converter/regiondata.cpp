@@ -1,5 +1,7 @@
 #include "ui/converter/regiondata.h"
 
+#include <algorithm>
+
 namespace region_data {
 
 namespace {
@@ -95,6 +97,23 @@ std::vector<std::uint8_t> Serialise(const Region& region)
     for (const Rect& r : region.rects)
         writeRect(out, r);
     return out;
+}
+
+std::vector<Box> Boxes(const Region& region)
+{
+    std::vector<Box> boxes;
+    boxes.reserve(region.rects.size());
+    // Cut in 64 bits, where no difference of two 32-bit edges overflows.
+    const auto cut = [](std::int32_t edge) { return std::clamp<std::int64_t>(edge, -kReach, kReach); };
+    for (const Rect& r : region.rects) {
+        const std::int64_t left = cut(r.left), top = cut(r.top);
+        const std::int64_t right = cut(r.right), bottom = cut(r.bottom);
+        if (right <= left || bottom <= top)
+            continue;
+        boxes.push_back(Box{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                            static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)});
+    }
+    return boxes;
 }
 
 } // namespace region_data

@@ -39,4 +39,27 @@ std::optional<Region> Parse(std::span<const std::uint8_t> bytes);
 // The bytes of a region, in the same layout.
 std::vector<std::uint8_t> Serialise(const Region& region);
 
+// A rectangle as a corner and a size, the way a toolkit builds one.
+struct Box {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+// No window is wider or taller than this (2^24 pixels, the toolkit's own
+// limit on a widget's size), so nothing outside -kReach..kReach of a
+// window's own coordinates can ever show.
+inline constexpr std::int32_t kReach = 1 << 24;
+
+// The rectangles of a region as boxes, in order, each cut to -kReach..kReach
+// each way; a rectangle with nothing inside that range gives no box. The
+// edges may lie anywhere in 32 bits (left -2^31 and right 2^31 - 1 is a
+// rectangle a block may hold), and a width worked out as right - left would
+// not fit; after the cut every box is at least 1 and at most 2 * kReach
+// wide and high, and x + width and y + height stay within kReach.
+std::vector<Box> Boxes(const Region& region);
+
 } // namespace region_data

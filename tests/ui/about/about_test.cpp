@@ -3,7 +3,9 @@
 #include "app/startup.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QScreen>
 #include <QSignalSpy>
@@ -30,12 +32,16 @@ private:
     UrlCatcher catcher;
 
     // Runs `whileOpen` once the box is the active modal window, from inside
-    // the modal loop that `open` starts.
+    // the modal loop that `open` starts. A box that does not get there by
+    // the deadline is closed, and the test fails.
     static void whileModal(const std::function<void()>& open, const std::function<void()>& whileOpen)
     {
         struct Poll {
             std::function<void()> whileOpen;
+            QDeadlineTimer deadline{kModalDeadlineMs};
             bool ran = false;
+            bool timedOut = false;
+            QString atDeadline;  // which windows were modal and active then
             bool over = false;
         };
         auto poll = std::make_shared<Poll>();
@@ -45,7 +51,16 @@ private:
             if (poll->over)
                 return;
             if (QApplication::activeModalWidget() != AboutBox || QApplication::activeWindow() != AboutBox) {
-                QTimer::singleShot(5, check);
+                if (!poll->deadline.hasExpired()) {
+                    QTimer::singleShot(5, check);
+                    return;
+                }
+                poll->timedOut = true;
+                poll->atDeadline = QStringLiteral("modal: %1, active: %2")
+                                       .arg(objectNameOf(QApplication::activeModalWidget()),
+                                            objectNameOf(QApplication::activeWindow()));
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
                 return;
             }
             poll->ran = true;
@@ -56,8 +71,23 @@ private:
         QTimer::singleShot(0, check);
         open();
         poll->over = true;
+        QVERIFY2(!poll->timedOut,
+                 qPrintable(QStringLiteral("the About box was not the active modal window %1 ms after it "
+                                           "was asked for (%2)")
+                                .arg(kModalDeadlineMs)
+                                .arg(poll->atDeadline)));
         QVERIFY(poll->ran);
         QVERIFY(!AboutBox->isVisible());
+    }
+
+    // Far beyond what the box needs to show and take the focus, and as long
+    // as QtTest's own waits: a platform where the box never gets there fails
+    // each of this file's dozen modal tests well within the test's timeout.
+    static constexpr int kModalDeadlineMs = 5000;
+
+    static QString objectNameOf(const QWidget* widget)
+    {
+        return widget == nullptr ? QStringLiteral("none") : widget->objectName();
     }
 
     static bool centredOnTheScreen()
@@ -69,6 +99,7 @@ private:
 private slots:
     void initTestCase()
     {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
@@ -77,6 +108,7 @@ private slots:
 
     void init()
     {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
         catcher.urls.clear();
         startup::CreateWindows();
         Varnikform->show();

@@ -9,6 +9,7 @@
 #include "app/translations.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QAbstractButton>
 #include <QGlyphRun>
@@ -171,8 +172,11 @@ class CaptionFitTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
+
     void initTestCase()
     {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         // In the session's language, as the program starts; a run for a
         // language says so in EXPECTED_LANGUAGE, and must then get it.

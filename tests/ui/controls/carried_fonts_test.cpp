@@ -14,6 +14,7 @@
 #include "ui/about/About.h"
 #include "ui/controls/carriedfonts.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -286,7 +287,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(scratch.isValid()); }
+    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
+
+    void initTestCase()
+    {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
+        QVERIFY(scratch.isValid());
+    }
 
     void carriedFacesRegisterUnderTheFamilyTheFormsAskFor()
     {

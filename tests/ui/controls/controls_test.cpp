@@ -3,6 +3,8 @@
 #include "ui/controls/advedit.h"
 #include "ui/controls/pictures.h"
 #include "ui/controls/skinwidgets.h"
+#include "ui/converter/regiondata.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -10,6 +12,8 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -42,7 +46,20 @@ QByteArray wordsBitmap()
 class ControlsTest : public QObject {
     Q_OBJECT
 
+    // The skin of a fresh window given the region bytes from a file.
+    static void applyRegionBytes(QWidget& window, const QByteArray& bytes)
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        auto* skin = new TCoolForm(&window);
+        skin->setMask2(file.fileName());
+    }
+
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({}); }
+
     void regionBytesOffTheLayoutLeaveTheWindowRectangular_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -58,17 +75,65 @@ private slots:
     void regionBytesOffTheLayoutLeaveTheWindowRectangular()
     {
         QFETCH(QByteArray, bytes);
-        QTemporaryFile file;
-        QVERIFY(file.open());
-        file.write(bytes);
-        file.close();
         QWidget window;
-        auto* skin = new TCoolForm(&window);
-        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         window.setMask(QRegion(0, 0, 5, 5));
-        skin->setMask2(file.fileName());
+        applyRegionBytes(window, bytes);
+        auto* skin = window.findChild<TCoolForm*>();
+        QVERIFY(skin != nullptr);
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(skin->storedRegion().isEmpty());
         QVERIFY(window.mask().isEmpty());
+    }
+
+    // A block may hold a rectangle from the lowest to the highest 32-bit
+    // edge: its width does not fit in 32 bits, and the window is still cut
+    // to it (it covers every window there can be).
+    void aRectangleOverAllOf32BitsCoversTheWindow()
+    {
+        constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+        region_data::Region plane;
+        plane.bounds = {lo, lo, hi, hi};
+        plane.rects = {{lo, lo, hi, hi}, {lo, 7, lo, 9}};
+        const std::vector<std::uint8_t> bytes = region_data::Serialise(plane);
+        QWidget window;
+        window.resize(202, 333);
+        applyRegionBytes(window, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size())));
+        auto* skin = window.findChild<TCoolForm*>();
+        QVERIFY(skin != nullptr);
+        const QRect reach(-region_data::kReach, -region_data::kReach, 2 * region_data::kReach,
+                          2 * region_data::kReach);
+        QCOMPARE(skin->storedRegion(), QRegion(reach));
+        QCOMPARE(window.mask(), skin->storedRegion());
+        QVERIFY(window.mask().contains(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    }
+
+    // The precision is public: whatever it is set to, it is held within
+    // 0 to kMaxPrecision, and a field set beyond shows that many decimals.
+    void precisionIsHeldWithinItsBounds_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("held");
+        constexpr int most = numeric_field::kMaxPrecision;
+        QTest::newRow("the lowest int") << std::numeric_limits<int>::min() << 0;
+        QTest::newRow("-1") << -1 << 0;
+        QTest::newRow("2") << 2 << 2;
+        QTest::newRow("the bound") << most << most;
+        QTest::newRow("one beyond") << most + 1 << most;
+        QTest::newRow("the highest int") << std::numeric_limits<int>::max() << most;
+    }
+
+    void precisionIsHeldWithinItsBounds()
+    {
+        QFETCH(int, set);
+        QFETCH(int, held);
+        TAdvEdit field;
+        field.setPrecision(set);
+        QCOMPARE(field.precision(), held);
+        field.WriteValue(1.5);
+        const qsizetype point = field.text().indexOf(QChar(TAdvEdit::separators().decimal));
+        QCOMPARE(point < 0 ? 0 : field.text().size() - point - 1, qsizetype(held));
     }
 
     void aStoredFieldTextIsReadWithAPoint_data()

@@ -73,6 +73,33 @@ TEST(Formatting, HugeMagnitudesShowAllTheirDigitsAndNeverInfinity)
     EXPECT_EQ(Printable(largestDouble.substr(0, 18)), "179769313486231571");
 }
 
+// The precision is a public setting: any int is held within 0 to
+// kMaxPrecision, where the smallest double shows its last kept digit.
+TEST(Formatting, PrecisionIsHeldAtItsBounds)
+{
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const std::u16string atBound = FormatFixed(smallest, kMaxPrecision, u'.');
+    ASSERT_EQ(atBound.size(), 2u + static_cast<std::size_t>(kMaxPrecision));
+    EXPECT_EQ(Printable(atBound.substr(0, 2)), "0.");
+    EXPECT_EQ(atBound.find_first_not_of(u'0', 2), 2u + 323u);
+    EXPECT_EQ(Printable(atBound.substr(2 + 323)), "494065645841246544");
+    for (const int beyond : {kMaxPrecision + 1, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(beyond);
+        EXPECT_EQ(FormatFixed(smallest, beyond, u'.'), atBound);
+        const Rules rules(Settings{true, false, beyond}, kPointComma);
+        EXPECT_EQ(rules.format(1.5), u"1.5" + std::u16string(static_cast<std::size_t>(kMaxPrecision) - 1, u'0'));
+        // Typing stops where the shown decimals end.
+        State full = rules.assignText({}, u"1.5");
+        full = rules.moveCaret(full, full.text.size(), false);
+        EXPECT_TRUE(rules.decimalPartFull(full));
+        EXPECT_EQ(rules.typeCharacter(full, u'7'), full);
+    }
+    for (const int below : {-1, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(below);
+        EXPECT_EQ(FormatFixed(2.5, below, u'.'), u"3");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 

@@ -13,8 +13,10 @@
 #include "conversion/temperature.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
@@ -220,11 +222,20 @@ QString expectedFailure(TAdvEdit* focused)
 
 } // namespace
 
+// Stands in for the desktop's URL opener.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl&) {}
+};
+
 class RandomSessionTest : public QObject {
     Q_OBJECT
 
 private:
     QWidget other;
+    UrlCatcher urls;
 
     void freshWindows()
     {
@@ -315,8 +326,14 @@ private:
     }
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
+
     void initTestCase()
     {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
+        // The About box's address button opens nothing from a test: the
+        // addresses land here instead of in the desktop's browser.
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
         TAdvEdit::setSeparators({u'.', u','});

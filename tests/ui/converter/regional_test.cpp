@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QtTest>
 
@@ -12,6 +13,8 @@ class RegionalTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
+
     void storedValuesShowInTheRegionalFormatBeforeAnyActivation()
     {
         // A desktop may never activate the new window (focus-stealing

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 using region_data::Rect;
 using region_data::Region;
@@ -86,5 +87,40 @@ TEST(RegionData, NoPrefixOfTheBlockReadsPastItsEnd)
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<long>(size));
         EXPECT_FALSE(region_data::Parse(prefix).has_value()) << size;
+    }
+}
+
+// A block may hold any 32-bit edges; what a window can show of them is cut
+// to the reach of any window, without a width that overflows on the way.
+TEST(RegionData, BoxesAreTheRectanglesCutToWhatAWindowCanShow)
+{
+    using region_data::Box;
+    using region_data::kReach;
+    constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        std::vector<Rect> rects;
+        std::vector<Box> boxes;
+    };
+    const Case cases[] = {
+        {"the stored kind, taken as it is, in order", {{20, 2, 180, 3}, {0, 3, 10, 9}},
+         {{20, 2, 160, 1}, {0, 3, 10, 6}}},
+        {"the whole 32-bit plane", {{lo, lo, hi, hi}}, {{-kReach, -kReach, 2 * kReach, 2 * kReach}}},
+        {"from far left into the window", {{lo, 0, 5, 1}}, {{-kReach, 0, kReach + 5, 1}}},
+        {"the last pixel inside the reach", {{kReach - 1, 0, hi, 1}}, {{kReach - 1, 0, 1, 1}}},
+        {"wholly beyond the reach", {{kReach, 0, hi, 1}, {lo, lo, -kReach, hi}}, {}},
+        {"empty, at the lowest edge", {{lo, 0, lo, 5}, {3, lo, 9, lo}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region region;
+        region.bounds = {lo, lo, hi, hi};
+        region.rects = c.rects;
+        const std::vector<Box> boxes = region_data::Boxes(region);
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i], c.boxes[i]) << "box " << i << ": " << boxes[i].x << ", " << boxes[i].y
+                                            << ", " << boxes[i].width << " x " << boxes[i].height;
     }
 }

@@ -3,7 +3,9 @@
 #include "app/startup.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -11,6 +13,8 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
+
     void startsInOrderAndEndsWhenTheWindowCloses_data()
     {
         QTest::addColumn<QString>("route");
@@ -37,10 +41,28 @@ private slots:
         QCOMPARE(AboutBox->parentWidget(), Varnikform);
         QVERIFY(!AboutBox->isVisible());
 
+        // The loop ends whatever happens in it: a check that fails before
+        // the route was taken closes the window all the same, and a loop
+        // still running at the deadline (the route did not end the program)
+        // is ended from here.
         bool sawWindow = false;
+        bool routeTaken = false;
+        bool pastDeadline = false;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, [&] {
+            pastDeadline = true;
+            QCoreApplication::exit(1);
+        });
+        deadline.start(kDeadlineMs);
         QTimer::singleShot(0, [&] {
+            const auto closeOnFailure = qScopeGuard([&] {
+                if (!routeTaken && Varnikform != nullptr)
+                    Varnikform->close();
+            });
             sawWindow = Varnikform->isVisible() && Varnikform->pos() == QPoint(182, 106);
             QVERIFY(QTest::qWaitForWindowActive(Varnikform));
+            routeTaken = true;
             if (route == "quit")
                 QTest::mouseClick(Varnikform->SpeedButton1, Qt::LeftButton);
             else if (route == "F3")
@@ -49,10 +71,18 @@ private slots:
                 Varnikform->close();
         });
         const int status = startup::Run(*application);
+        QVERIFY2(!pastDeadline, qPrintable(QStringLiteral("the program was still running %1 ms after the window "
+                                                          "was shown: the %2 route did not end it")
+                                               .arg(kDeadlineMs)
+                                               .arg(route)));
         QVERIFY(sawWindow);
         QCOMPARE(status, 0);
         QVERIFY(Varnikform == nullptr);
     }
+
+private:
+    // Far beyond what the window needs to show, activate and close.
+    static constexpr int kDeadlineMs = 10000;
 };
 
 QTEST_MAIN(StartupTest)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace numeric_field;
 
@@ -197,4 +199,93 @@ TEST(Synchronisation, HugeEntriesAreClampedLikeAnyOther)
     converter.keyReleased(Source::C);
     EXPECT_EQ(converter.c.state.text, u"-273.15");
     EXPECT_EQ(converter.k.state.text, u"0.00");
+}
+
+namespace {
+
+// A field that fails on a chosen call, with what it was asked for.
+struct FailingField {
+    double value = 0;
+    int failingRead = 0;  // the n-th ReadValue throws; 0: none does
+    bool writesFail = false;
+    int reads = 0;
+    std::vector<double> written;
+
+    double ReadValue()
+    {
+        if (++reads == failingRead)
+            throw std::runtime_error("the field could not be read");
+        return value;
+    }
+    void WriteValue(double v)
+    {
+        if (writesFail)
+            throw std::runtime_error("the field could not be written");
+        written.push_back(v);
+        value = v;
+    }
+};
+
+} // namespace
+
+// The Celsius and Fahrenheit handlers guard each clamp of their own field:
+// a failure there skips the update of the two others, goes on with the
+// second clamp all the same, and reaches no caller. The kelvin handler has
+// no guard, and nothing guards the writes into the two other fields.
+TEST(Synchronisation, AFailureInTheClampsSkipsTheUpdateOnlyForCelsiusAndFahrenheit)
+{
+    enum class Failing { Read1, Read2, Write, OtherWrite, None };
+    struct Row {
+        const char* name;
+        Source source;
+        double value;
+        Failing failing;
+        bool escapes;
+        bool othersWritten;
+        int sourceReads;  // -1: not checked
+    };
+    const Row rows[] = {
+        {"Celsius, nothing fails", Source::C, 20, Failing::None, false, true, 4},
+        {"Celsius, the lower clamp's read: the upper clamp still reads", Source::C, 20, Failing::Read1, false,
+         false, 2},
+        {"Celsius, the upper clamp's read", Source::C, 20, Failing::Read2, false, false, 2},
+        {"Celsius, writing the lower limit", Source::C, -300, Failing::Write, false, false, 2},
+        {"Fahrenheit, the lower clamp's read", Source::F, 20, Failing::Read1, false, false, 2},
+        {"Fahrenheit, writing the upper limit", Source::F, 20000, Failing::Write, false, false, 2},
+        {"Celsius, writing the kelvin field", Source::C, 20, Failing::OtherWrite, true, false, -1},
+        {"kelvin, reading it", Source::K, 20, Failing::Read1, true, false, 1},
+        {"kelvin, writing the upper limit", Source::K, 20000, Failing::Write, true, false, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FailingField k, c, f;
+        FailingField& source = row.source == Source::K ? k : row.source == Source::C ? c : f;
+        source.value = row.value;
+        if (row.failing == Failing::Read1 || row.failing == Failing::Read2)
+            source.failingRead = row.failing == Failing::Read1 ? 1 : 2;
+        source.writesFail = row.failing == Failing::Write;
+        FailingField& other = row.source == Source::K ? c : k;
+        other.writesFail = row.failing == Failing::OtherWrite;
+
+        bool escaped = false;
+        try {
+            if (row.source == Source::K)
+                synchronisation::FromKelvin(k, c, f);
+            else if (row.source == Source::C)
+                synchronisation::FromCelsius(k, c, f);
+            else
+                synchronisation::FromFahrenheit(k, c, f);
+        } catch (const std::runtime_error&) {
+            escaped = true;
+        }
+        EXPECT_EQ(escaped, row.escapes);
+        for (FailingField* field : {&k, &c, &f}) {
+            if (field != &source) {
+                EXPECT_EQ(!field->written.empty(), row.othersWritten);
+            }
+        }
+        if (row.sourceReads >= 0) {
+            EXPECT_EQ(source.reads, row.sourceReads);
+        }
+    }
 }

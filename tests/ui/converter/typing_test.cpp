@@ -2,6 +2,7 @@
 // window, against the three fields' texts.
 
 #include "ui/converter/Unit2.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -123,6 +124,8 @@ private:
     }
 
 private slots:
+    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks, qt_warnings::kNoKeyboardGrab, qt_warnings::kNoRaise}); }
+
     void cleanup()
     {
         form.reset();
@@ -457,15 +460,33 @@ private slots:
         QCOMPARE(form->AdvEditF->text(), QStringLiteral("0.00"));
     }
 
-    void middleClickPastesThroughTheRules()
+    // The middle button pastes the primary selection, through the paste
+    // rule, on a platform that has one (the X11 session checks that road
+    // with a refused and a taken paste). On one that has none, such as this
+    // test's, a middle click changes nothing: the field keeps its text,
+    // caret and selection, and the clipboard is not pasted in its place.
+    void middleClickPastesOnlyThePrimarySelection()
     {
         start();
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard->supportsSelection())
-            QSKIP("this platform has no primary selection");
-        clipboard->setText(QStringLiteral("abc"), QClipboard::Selection);
-        QTest::mouseClick(form->AdvEditK, Qt::MiddleButton, {}, QPoint(3, 10));
-        QCOMPARE(form->AdvEditK->text(), QStringLiteral("310.15"));
+        clipboard->setText(QStringLiteral("5"));
+        const bool primary = clipboard->supportsSelection();
+        if (primary)
+            clipboard->setText(QStringLiteral("abc"), QClipboard::Selection);
+        TAdvEdit* field = form->AdvEditK;
+        const auto seen = [field] {
+            return QStringList{field->text(), QString::number(field->cursorPosition()),
+                               QString::number(field->selectionStart()), field->selectedText()};
+        };
+        const QStringList before = seen();
+        QCOMPARE(before, (QStringList{"310.15", "6", "0", "310.15"}));
+        QTest::mouseClick(field, Qt::MiddleButton, {}, QPoint(3, 10));
+        if (primary)
+            QCOMPARE(field->text(), QStringLiteral("310.15"));  // "abc" is refused
+        else
+            QCOMPARE(seen(), before);
+        QCOMPARE(form->AdvEditC->text(), QStringLiteral("37.00"));
+        QCOMPARE(form->AdvEditF->text(), QStringLiteral("98.60"));
     }
 
     void pressOnTheSelectionPlacesTheCaretAtRelease()

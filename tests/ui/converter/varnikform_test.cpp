@@ -3,6 +3,7 @@
 
 #include "ui/converter/Unit2.h"
 #include "ui/converter/regiondata.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@ private:
 private slots:
     void init()
     {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
         TAdvEdit::setSeparators({u'.', u','});
         form = std::make_unique<TVarnikform>();
     }
@@ -166,9 +168,14 @@ private slots:
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                       static_cast<std::size_t>(bytes.size())));
         QVERIFY(parsed.has_value());
+        // The stored rectangles lie inside the window and are not empty, so
+        // each is its corners, right and bottom exclusive.
         QRegion expected;
-        for (const auto& r : parsed->rects)
-            expected += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        for (const auto& r : parsed->rects) {
+            QVERIFY(r.left >= 0 && r.top >= 0 && r.right > r.left && r.bottom > r.top);
+            QVERIFY(r.right <= 202 && r.bottom <= 333);
+            expected += QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+        }
 
         QCOMPARE(form->mask(), expected);
         QCOMPARE(form->CoolForm1->storedRegion(), expected);
