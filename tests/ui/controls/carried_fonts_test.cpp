@@ -286,12 +286,19 @@ private:
         return folder;
     }
 
+    // The windows, and the field's edit menu, which some tests open.
+    static void expectedWarnings()
+    {
+        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks, qt_warnings::kNoKeyboardGrab,
+                                        qt_warnings::kNoRaise});
+    }
+
 private slots:
-    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
+    void init() { expectedWarnings(); }
 
     void initTestCase()
     {
-        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
+        expectedWarnings();
         QVERIFY(scratch.isValid());
     }
 
