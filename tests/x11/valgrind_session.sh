@@ -44,10 +44,12 @@ x() {
 
 # The server names its own free display. One that does not answer (a
 # server elsewhere on the machine may hold the same number's socket) is
-# given up for the next.
+# given up for the next. It does not reset when its last client leaves: the
+# check below is such a client, and the program, slow under memcheck, would
+# come in the middle of the reset.
 for attempt in 1 2 3 4 5; do
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
     server=$!
     for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
     number=$(head -n 1 "$work/display")

@@ -44,11 +44,12 @@ class Display:
     def __init__(self, window_manager):
         # The server names its own free display; one that does not answer
         # (another server on the machine may be taking the same number at
-        # that moment) is given up for the next.
+        # that moment) is given up for the next. It does not reset when its
+        # last client leaves, under the feet of the next one.
         for attempt in range(5):
             read, write = os.pipe()
             self.server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                 pass_fds=(write,), stderr=subprocess.DEVNULL)
             os.close(write)
             # The number comes with a newline, perhaps in a write of its own:
