@@ -292,7 +292,7 @@ class Converter(AccessibleProgram):
         """Outside the shape the screen shows the desktop behind the window,
         inside it the skin."""
         x, y, _, _ = self.geometry()
-        frame = wait_for(lambda: self.display.capture(), 1.0)
+        frame = self.display.capture()
         if KEEP_SHOTS:
             frame.save(os.path.join(KEEP_SHOTS, f"x11-{what.replace(' ', '-').replace(':', '')}.png"))
         SKIN.check(frame, desktop, (x, y), 1, what)
