@@ -15,7 +15,7 @@ test: DEPS_FOR = test
 test: TESTING = ON
 package: DEPS_FOR = package
 
-.PHONY: deps configure build run test sanitize fuzz bench package package-check clean
+.PHONY: deps configure build run test sanitize fuzz bench package package-check windows windows-test clean
 
 deps:
 	@sh scripts/install-deps.sh $(DEPS_FOR)
@@ -71,6 +71,25 @@ bench: deps
 # A Debian package of the program, in the build folder.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# The Windows program, cross-built with MinGW-w64 in build-windows/, against
+# a small Qt built once from Debian's own source into a cache outside the
+# tree (scripts/windows-qt.sh; about half an hour the first time): the .exe,
+# its installer and a zip of the program with what it needs beside it.
+WINDOWS_DIR ?= build-windows
+windows: DEPS_FOR = windows
+windows: deps
+	qt=$$(sh scripts/windows-qt.sh) && \
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRA_WERROR=$(WERROR) \
+	  -DCMAKE_TOOLCHAIN_FILE=$$qt/toolchain.cmake -DCMAKE_PREFIX_PATH=$$qt \
+	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DBUILD_TESTING=ON
+	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
+	cd $(WINDOWS_DIR) && cpack
+
+# The Windows program under Wine, on an X server of its own: the windows,
+# the keys, the regional format, the installer and the uninstaller.
+windows-test: windows
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure --parallel $(JOBS) -L windows
 
 # That package on a minimal Debian 12 root made from this machine's apt
 # sources: installed with apt, its window compared with the build tree's,

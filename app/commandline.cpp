@@ -9,6 +9,12 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(Q_OS_WIN)
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace command_line {
 
 namespace {
@@ -25,8 +31,45 @@ constexpr const char* kQtSwitches[] = {
     "reverse", "nograb", "dograb", "sync", "widgetcount", "testability", "graphicssystem",
 };
 
+#if defined(Q_OS_WIN)
+// A Windows program of the graphical subsystem starts without a console: what
+// it prints goes to the console it was started from, when there is one and
+// the stream is not redirected to a file or a pipe.
+void attachToParentConsole()
+{
+    static bool tried = false;
+    if (tried)
+        return;
+    tried = true;
+    const bool outLoose = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN;
+    const bool errLoose = GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_UNKNOWN;
+    if ((!outLoose && !errLoose) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE)
+        return;
+    if (outLoose)
+        SetStdHandle(STD_OUTPUT_HANDLE, console);
+    if (errLoose)
+        SetStdHandle(STD_ERROR_HANDLE, console);
+}
+#endif
+
 void write(std::FILE* stream, const QString& text)
 {
+#if defined(Q_OS_WIN)
+    attachToParentConsole();
+    // A console takes the text as it is, whatever its code page.
+    HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        DWORD written = 0;
+        WriteConsoleW(handle, text.utf16(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+#endif
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);

@@ -35,8 +35,13 @@ void Load(QCoreApplication& application)
     }
     QCoreApplication::installTranslator(ours);
     auto* qt = new QTranslator(&application);
-    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+#if defined(OSTRA_QT_TRANSLATIONS_BUILT_IN)
+    // Built into the program beside ours: Windows has no Qt folder of its own.
+    const QString qtTranslations = QStringLiteral(":/i18n");
+#else
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslations))
         QCoreApplication::installTranslator(qt);
     else
         delete qt;

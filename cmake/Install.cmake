@@ -1,11 +1,41 @@
-# Where the converter goes when installed, and the Debian package built from
-# that (cpack -G DEB in the build folder). Included at the end of the
-# top-level CMakeLists.txt, after the ostra-varnik target exists.
+# Where the converter goes when installed, and the packages built from that
+# (in the build folder: cpack -G DEB on Linux; on Windows the installer and
+# the zip, cpack -G "NSIS;ZIP"). Included at the end of the top-level
+# CMakeLists.txt, after the ostra-varnik target exists.
 
 include(GNUInstallDirs)
 
 set(OSTRA_APP_ID org.example.OstraVarnik)
 set(OSTRA_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR}/../resources)
+
+# The packages: what every one of them says of the program.
+set(CPACK_PACKAGE_NAME ostra-varnik)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Torvel")
+set(CPACK_PACKAGE_CONTACT "Torvel <torvel@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Convert temperatures between kelvin, Celsius and Fahrenheit")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small desktop temperature converter drawn as a thermometer. Its window\n"
+    "holds three fields, for kelvin, degrees Celsius and degrees Fahrenheit:\n"
+    "type a temperature into any one of them and the other two show the same\n"
+    "temperature, with two decimals, held within each scale's limits.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://ostravarnik.example.org")
+# Files and folders in the package get fixed modes, whatever the umask of
+# whoever builds it.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+set(CPACK_STRIP_FILES ON)
+
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
+  include(CPack)
+  return()
+endif()
 
 install(TARGETS ostra-varnik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The compiler's notes in the .comment section serve no one on a user's
@@ -77,27 +107,6 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${OSTRA_DOC_DI
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME ostra-varnik)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Torvel")
-set(CPACK_PACKAGE_CONTACT "Torvel <torvel@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Convert temperatures between kelvin, Celsius and Fahrenheit")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A small desktop temperature converter drawn as a thermometer. Its window\n"
-    "holds three fields, for kelvin, degrees Celsius and degrees Fahrenheit:\n"
-    "type a temperature into any one of them and the other two show the same\n"
-    "temperature, with two decimals, held within each scale's limits.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://ostravarnik.example.org")
-# Files and folders in the package get fixed modes, whatever the umask of
-# whoever builds it.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
-set(CPACK_STRIP_FILES ON)
-
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -113,5 +122,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # it the program still runs there, through Xwayland.
 # Qt's own translations give the edit menu the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+
 
 include(CPack)

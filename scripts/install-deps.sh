@@ -4,7 +4,7 @@
 #
 #     sh scripts/install-deps.sh COMMAND...
 #
-# (COMMAND: run test sanitize fuzz bench package package-check)
+# (COMMAND: run test sanitize fuzz bench package package-check windows)
 #
 # run      building and running the program
 # test     run, and every tool the tests use (make test), GNOME's compositor
@@ -16,12 +16,15 @@
 # package  run, and what turns the build into a Debian package
 # package-check package, and what builds a minimal Debian root and compares
 #          the installed program's window with the build tree's
+# windows  run, and the MinGW-w64 cross compilers, what fetches and builds
+#          Debian's Qt source for Windows, NSIS for the installer, Wine and
+#          the X server its tests run the program on
 #
 # As root it installs what is missing; otherwise it prints the apt-get line
 # that would, and stops.
 set -eu
 
-usage="usage: $0 run|test|sanitize|fuzz|bench|package|package-check..."
+usage="usage: $0 run|test|sanitize|fuzz|bench|package|package-check|windows..."
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 
 BUILD="g++ make cmake ninja-build pkgconf qt6-l10n-tools
@@ -37,6 +40,9 @@ FUZZ="clang libclang-rt-14-dev"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind"
 PACKAGE="dpkg-dev file"
 PACKAGE_CHECK="$PACKAGE mmdebstrap xvfb x11-apps imagemagick"
+WINDOWS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev dpkg-dev nsis wine wine64 python3 python3-xlib
+  xvfb openbox xdotool x11-utils xclip locales"
 
 packages=$BUILD
 locales=""
@@ -48,6 +54,7 @@ for command in "$@"; do
         bench) packages="$packages $BENCH" ;;
         package) packages="$packages $PACKAGE" ;;
         package-check) packages="$packages $PACKAGE_CHECK" ;;
+        windows) packages="$packages $WINDOWS"; locales="$locales de_DE" ;;
         *) echo "$0: unknown command '$command'" >&2; echo "$usage" >&2; exit 2 ;;
     esac
 done

@@ -234,4 +234,35 @@ std::vector<std::uint8_t> png4(const IndexedImage& image, const Palette16& palet
     return out;
 }
 
+std::vector<std::uint8_t> ico(const std::vector<std::pair<int, std::vector<std::uint8_t>>>& pngs)
+{
+    auto put16 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto put32 = [&](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        put16(out, v & 0xFFFFu);
+        put16(out, v >> 16);
+    };
+    std::vector<std::uint8_t> out;
+    put16(out, 0); // reserved
+    put16(out, 1); // an icon, not a cursor
+    put16(out, static_cast<std::uint32_t>(pngs.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(pngs.size());
+    for (const auto& [size, bytes] : pngs) {
+        out.push_back(static_cast<std::uint8_t>(size >= 256 ? 0 : size)); // width (0 is 256)
+        out.push_back(static_cast<std::uint8_t>(size >= 256 ? 0 : size)); // height
+        out.push_back(0);                                                 // colours: not a palette entry count
+        out.push_back(0);                                                 // reserved
+        put16(out, 1);                                                    // planes
+        put16(out, 32);                                                   // bits a pixel, once decoded
+        put32(out, static_cast<std::uint32_t>(bytes.size()));
+        put32(out, offset);
+        offset += static_cast<std::uint32_t>(bytes.size());
+    }
+    for (const auto& entry : pngs)
+        out.insert(out.end(), entry.second.begin(), entry.second.end());
+    return out;
+}
+
 } // namespace art

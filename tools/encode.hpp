@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace art {
@@ -47,5 +48,7 @@ std::vector<std::uint8_t> bmp32(const Canvas& canvas);
 std::vector<std::uint8_t> bmp4(const IndexedImage& image, const Palette16& palette, std::int32_t pixelsPerMetre);
 // A 4-bit indexed PNG in which the palette entry `transparent` is fully transparent.
 std::vector<std::uint8_t> png4(const IndexedImage& image, const Palette16& palette, std::uint8_t transparent);
+// A Windows icon file holding the given square PNG pictures, one entry each (width, bytes).
+std::vector<std::uint8_t> ico(const std::vector<std::pair<int, std::vector<std::uint8_t>>>& pngs);
 
 } // namespace art

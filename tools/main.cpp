@@ -48,12 +48,16 @@ void writeAll(const std::filesystem::path& dir)
         writeFile(dir / (base + "@2x.bmp"), bmp4(drawButton(sign, 2), kButtonPalette, pixelsPerMetre(2)));
     }
 
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> icons;
     for (auto [size, name] : {std::pair{32, "mainicon"}, {48, "mainicon-48"}}) {
         const std::string base = name;
         const IndexedImage icon = drawIcon(size);
         writeFile(dir / (base + ".bmp"), bmp4(icon, kIconPalette, pixelsPerMetre(1)));
-        writeFile(dir / (base + ".png"), png4(icon, kIconPalette, kIconTransparent));
+        icons.emplace_back(size, png4(icon, kIconPalette, kIconTransparent));
+        writeFile(dir / (base + ".png"), icons.back().second);
     }
+    // The same pictures as the Windows program's file icon.
+    writeFile(dir / "mainicon.ico", ico(icons));
     writeFile(dir / "icon.svg", iconSvg());
 
     writeFile(dir / "logo.bmp", bmp24(drawLogo(1)));

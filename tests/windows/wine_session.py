@@ -1,0 +1,243 @@
+#!/usr/bin/python3
+"""The Windows program, as its zip gives it, under Wine on an X server of its
+own with openbox: the window's shape from the root window's pixels, real
+keys and mouse from xdotool, and the fields' texts read back through the
+clipboard (Qt's fields are no windows of their own, and this Wine answers no
+UI Automation). Run through tests/support/run_isolated.py:
+
+    run_isolated.py -- /usr/bin/python3 wine_session.py PATH/TO/ostra-varnik-VERSION-windows-x64.zip
+
+Each language gets a fresh Wine prefix in the scratch folder, which sees
+none of the machine's fonts: the program must draw in the faces it carries.
+Every wait is bounded; a failed step ends Wine and the server before it is
+reported.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from sessions import FAILURES, Skin, check, run, wait_for  # noqa: E402
+from wine import Wine  # noqa: E402
+from xserver import XServer  # noqa: E402
+
+ZIP = sys.argv[1]
+SKIN = Skin(os.path.join(HERE, "..", "..", "resources"), os.path.join(HERE, "..", "..", "ui", "converter", "Unit2.ui"))
+KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
+# Where the fields are in the window, as the form places them (their middles).
+FIELDS = {"K": (69 + 25, 50 + 10), "C": (69 + 25, 110 + 10), "F": (69 + 25, 170 + 10)}
+
+
+class Converter:
+    """The program running under Wine, its window and its fields."""
+
+    def __init__(self, display, wine, exe):
+        self.display = display
+        self.process = wine.start(exe)
+        self.window = wait_for(lambda: self.find_window(), 60.0)
+        if not self.window:
+            self.stop()
+            raise AssertionError(f"the converter window never appeared (exit {self.process.returncode})")
+        # Wine maps the window before Qt has drawn into it.
+        time.sleep(1.0)
+
+    def find_window(self):
+        try:
+            found = self.display.tool("xdotool", "search", "--onlyvisible", "--classname", "ostra-varnik.exe")
+        except subprocess.CalledProcessError:
+            return None
+        # The converter window is the one with the form's size.
+        for window in found.split():
+            if self.geometry(window)[2:] == (202, 333):
+                return window
+        return None
+
+    def geometry(self, window=None):
+        info = self.display.tool("xwininfo", "-id", window or self.window)
+        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
+        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
+        return x, y, w, h
+
+    def key(self, *keys):
+        self.display.tool("xdotool", "key", "--delay", "40", *keys)
+        time.sleep(0.3)
+
+    def type(self, text):
+        self.display.tool("xdotool", "type", "--delay", "60", "--", text)
+        time.sleep(0.3)
+
+    def click(self, field):
+        x, y, _, _ = self.geometry()
+        dx, dy = FIELDS[field]
+        self.display.tool("xdotool", "mousemove", str(x + dx), str(y + dy), "click", "1")
+        time.sleep(0.3)
+
+    def read(self, field):
+        """A field's text: selected and copied (Ctrl+Insert), then read from
+        the X clipboard, which Wine keeps in step with its own."""
+        self.display.tool("xclip", "-selection", "clipboard", "-i", "/dev/null")
+        self.click(field)
+        self.key("ctrl+a", "ctrl+Insert")
+        got = wait_for(lambda: self.clipboard(), 5.0)
+        return got or ""
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.display.env,
+                                capture_output=True, timeout=10)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+    def texts(self):
+        return [self.read(name) for name in ("K", "C", "F")]
+
+    def expect(self, wanted, what):
+        got = self.texts()
+        check(got == wanted, f"{what}: {got} (wanted {wanted})")
+
+    def shaped(self, desktop, what):
+        x, y, _, _ = self.geometry()
+        frame = self.display.capture()
+        if KEEP_SHOTS:
+            frame.save(os.path.join(KEEP_SHOTS, "wine-" + re.sub(r"[^a-z0-9]+", "-", what.lower()) + ".png"))
+        SKIN.check(frame, desktop, (x, y), 1, what)
+
+    def about_box(self):
+        try:
+            found = self.display.tool("xdotool", "search", "--onlyvisible", "--name", "About")
+        except subprocess.CalledProcessError:
+            return None
+        return found.split()[0] if found.split() else None
+
+    def drag(self, dx, dy):
+        x, y, _, _ = self.geometry()
+        start = (x + 100, y + 300)  # on the bulb, between the buttons
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        # Wine begins the system move only a moment after the press.
+        time.sleep(0.6)
+        for step in range(1, 6):
+            self.display.tool("xdotool", "mousemove", str(start[0] + dx * step // 5), str(start[1] + dy * step // 5))
+            time.sleep(0.1)
+        time.sleep(0.3)
+        self.display.tool("xdotool", "mouseup", "1")
+        time.sleep(0.6)
+
+    def finish(self):
+        try:
+            return self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            return None
+        finally:
+            self.stop()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+
+
+def english_session(display, wine, exe):
+    desktop = display.desktop()
+    app = Converter(display, wine, exe)
+    try:
+        app.shaped(desktop, "English: on the screen")
+        app.expect(["310.15", "37.00", "98.60"], "example values at start")
+
+        app.click("K")
+        app.key("ctrl+a", "BackSpace")
+        app.type("100")
+        app.expect(["100", "-173.15", "-279.67"], "100 K in Celsius and Fahrenheit")
+        app.click("K")
+        app.key("ctrl+a")
+        app.type("20000")
+        app.expect(["10000.00", "9726.85", "17540.33"], "20000 K clamps to 10000")
+        app.click("F")
+        app.key("ctrl+a")
+        app.type("-500")
+        app.expect(["0.00", "-273.15", "-459.67"], "-500 F clamps to absolute zero")
+        # Escape gives the field back the text it had when it took the focus.
+        app.click("C")
+        app.key("End")
+        app.type("9")
+        app.key("Escape")
+        app.expect(["0.00", "-273.15", "-459.67"], "Escape restores the Celsius field")
+
+        app.key("F1")
+        box = wait_for(app.about_box, 15.0)
+        check(bool(box), "F1 opens the About box")
+        if KEEP_SHOTS:
+            display.capture().save(os.path.join(KEEP_SHOTS, "wine-english-about.png"))
+        app.key("Escape")
+        gone = wait_for(lambda: not app.about_box(), 10.0)
+        check(bool(gone), "Escape closes the About box")
+
+        before = app.geometry()
+        app.drag(60, 40)
+        after = app.geometry()
+        check((after[0] - before[0], after[1] - before[1]) == (60, 40),
+              f"dragging the bulb moves the window: {before} -> {after}")
+        app.shaped(desktop, "English: after the drag")
+
+        app.key("F3")
+        status = app.finish()
+        check(status == 0, f"F3 ends the program with status 0: {status}")
+    finally:
+        app.stop()
+
+
+def german_session(display, wine, exe):
+    desktop = display.desktop()
+    app = Converter(display, wine, exe)
+    try:
+        app.shaped(desktop, "German: on the screen")
+        app.expect(["310,15", "37,00", "98,60"], "the regional decimal comma")
+        app.click("C")
+        app.key("ctrl+a")
+        app.type("1,5")
+        app.expect(["274,65", "1,5", "34,70"], "a decimal comma typed")
+        app.key("F1")
+        check(bool(wait_for(app.about_box, 15.0)), "F1 opens the About box")
+        if KEEP_SHOTS:
+            display.capture().save(os.path.join(KEEP_SHOTS, "wine-german-about.png"))
+        app.key("Escape")
+        app.key("F3")
+        check(app.finish() == 0, "F3 ends the program with status 0")
+    finally:
+        app.stop()
+
+
+def main():
+    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip", "wine"):
+        if shutil.which(tool) is None:
+            print(f"FAIL {tool} is missing: run make deps DEPS_FOR=windows")
+            return 1
+    scratch = tempfile.mkdtemp(prefix="ostra-wine-session-")
+    try:
+        for language, session in (("C.UTF-8", english_session), ("de_DE.UTF-8", german_session)):
+            display = XServer(window_manager=True)
+            wine = None
+            try:
+                wine = Wine(os.path.join(scratch, language), display.env, language)
+                exe = wine.unpack(ZIP)
+                version = wine.output(exe, "--version")
+                check(version.strip() == "Ostra Varnik " + os.path.basename(ZIP).split("-")[2],
+                      f"{language}: --version prints the version: {version.strip()!r}")
+                session(display, wine, exe)
+            finally:
+                if wine is not None:
+                    wine.close()
+                display.close()
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    print(f"wine session: {len(FAILURES)} failed check(s)")
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
