@@ -14,8 +14,7 @@ foreach(library Qt6::Core Qt6::Gui Qt6::Widgets)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 
-# The compiler's runtime, which the Qt DLLs link to (the program itself has
-# the C++ runtime built in). Under the GCC Runtime Library Exception and, for
+# The compiler's runtime, which the program and the Qt DLLs share. Under the GCC Runtime Library Exception and, for
 # winpthreads, the MIT licence: their texts go into the licence folder.
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
@@ -51,6 +50,9 @@ foreach(text LGPL-3.0-only.txt GPL-3.0-only.txt)
   endif()
   install(FILES ${QT6_INSTALL_PREFIX}/${text} DESTINATION licenses RENAME Qt-${text})
 endforeach()
+# What Qt carries inside its DLLs (FreeType, HarfBuzz, PCRE2, zlib, libpng
+# and others), each with its licence and Qt's note of where it comes from.
+install(DIRECTORY ${QT6_INSTALL_PREFIX}/3rdparty-licenses/ DESTINATION licenses/Qt-3rdparty)
 # Debian's copyright files of the packages the runtime DLLs come from.
 foreach(package mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix-runtime)
   install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses RENAME ${package}.txt)

@@ -69,3 +69,16 @@ function(add_widget_test name)
   ostra_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>
                  ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT})
 endfunction()
+
+# A unit test (GoogleTest, no toolkit): each of its cases a test of its own in
+# the Linux build; in the Windows build the whole program, run under Wine in
+# a prefix of its own (tests/windows/wine_run.py), so that the arithmetic is
+# proven on the platform it is built for.
+function(ostra_add_unit_test target)
+  if(WIN32)
+    ostra_add_test(NAME ${target}_under_wine TIMEOUT 300 LABELS windows
+      COMMAND ${OSTRA_PYTHON} ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.py $<TARGET_FILE:${target}>)
+  else()
+    gtest_discover_tests(${target})
+  endif()
+endfunction()
