@@ -11,6 +11,7 @@
 // CARRIED_FONTS_GRAB_INTO naming the folder for its grabs.
 
 #include "app/startup.h"
+#include "app/translations.h"
 #include "ui/about/About.h"
 #include "ui/controls/carriedfonts.h"
 #include "ui/converter/Unit2.h"
@@ -67,6 +68,8 @@ int grabWindows(const QString& folder)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     QApplication::setCursorFlashTime(0);  // a caret that does not blink grabs the same every time
+    // In the session's language (LANGUAGE), as the program starts.
+    translations::Load(*application);
     startup::SetUpApplication(*application);
     startup::CreateWindows();
     // Each window grabbed while it is the active one, so that the focus
