@@ -2,6 +2,7 @@
 
 #include "ui/about/About.h"
 #include "ui/controls/carriedfonts.h"
+#include "ui/controls/pictures.h"
 #include "ui/converter/Unit2.h"
 
 #include <QApplication>
@@ -20,7 +21,10 @@ void SetUpApplication(QApplication& application)
     // The desktop entry's name: the app id on Wayland, and how the desktop
     // finds the icon and the menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.OstraVarnik"));
-    application.setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/icons/mainicon.png")))));
+    // The 16-colour bitmap with its olive key colour made transparent, as the
+    // buttons' glyphs: the same picture as the installed PNG icon, read
+    // without a PNG decoder.
+    application.setWindowIcon(QIcon(KeyedFrame(ReadPicture(QStringLiteral(":/icons/mainicon.bmp")), 0, 1)));
     TAdvEdit::setSeparators(TAdvEdit::regionalSeparators());
     // The faces the windows are drawn in, before there is any window.
     carried_fonts::Register();

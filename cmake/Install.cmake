@@ -58,7 +58,7 @@ install(FILES ${OSTRA_RESOURCES_DIR}/mainicon-48.png
 install(FILES ${OSTRA_RESOURCES_DIR}/icon.svg
         DESTINATION ${OSTRA_ICON_DIR}/scalable/apps RENAME ${OSTRA_APP_ID}.svg)
 
-# The licence of the Liberation Sans faces the program carries inside it.
+# The licence of the faces the program carries inside it.
 set(OSTRA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/ostra-varnik)
 install(FILES ${OSTRA_FONT_LICENSE} DESTINATION ${OSTRA_DOC_DIR})
 
@@ -86,7 +86,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${OSTRA_DOC
 # they come from.
 get_property(font_paragraph GLOBAL PROPERTY OSTRA_FONT_COPYRIGHT_PARAGRAPH)
 string(REGEX REPLACE "^Files: \\*\n"
-  "Files: LiberationSans-Regular.ttf LiberationSans-Bold.ttf\nComment: Carried inside usr/bin/ostra-varnik; taken at build time from the\n Debian package fonts-liberation2.\n"
+  "Files: OstraSans-Regular.ttf OstraSans-Bold.ttf\nComment: Carried inside usr/bin/ostra-varnik. Modified Versions of Liberation\n Sans Regular and Bold 2.1.5 (Debian package fonts-liberation2): subsets\n holding only the characters the program shows, renamed Ostra Sans since\n Liberation is a Reserved Font Name.\n"
   font_paragraph "${font_paragraph}")
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/copyright.new
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"

@@ -33,7 +33,7 @@ set(metainfo ${DATADIR}/metainfo/${app_id}.metainfo.xml)
 set(icon_32 ${DATADIR}/icons/hicolor/32x32/apps/${app_id}.png)
 set(icon_48 ${DATADIR}/icons/hicolor/48x48/apps/${app_id}.png)
 set(icon_svg ${DATADIR}/icons/hicolor/scalable/apps/${app_id}.svg)
-set(font_licence ${DATADIR}/doc/ostra-varnik/LiberationSans-OFL.txt)
+set(font_licence ${DATADIR}/doc/ostra-varnik/OstraSans-OFL.txt)
 set(copyright ${DATADIR}/doc/ostra-varnik/copyright)
 set(changelog ${DATADIR}/doc/ostra-varnik/changelog.gz)
 set(manual_page ${DATADIR}/man/man1/ostra-varnik.1.gz)
@@ -118,10 +118,11 @@ if(EXISTS ${PREFIX}/${icon_svg})
 endif()
 
 # The faces inside the program may only be passed on with their copyright
-# notice and licence.
+# notice and licence, saying that they are modified (subsets, renamed).
 if(EXISTS ${PREFIX}/${font_licence})
   file(READ ${PREFIX}/${font_licence} licence)
-  foreach(needed "SIL OPEN FONT LICENSE Version 1.1" "Copyright (c) 2012 Red Hat, Inc." "Reserved Font Name")
+  foreach(needed "SIL OPEN FONT LICENSE Version 1.1" "Copyright (c) 2012 Red Hat, Inc." "Reserved Font Name"
+                 "Modified Versions of Liberation Sans" "subsets" "renamed \"Ostra Sans\"")
     string(FIND "${licence}" "${needed}" at)
     if(at LESS 0)
       fail("${font_licence} lacks \"${needed}\"")

@@ -1,10 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
 
-# Runs the artwork tool into a fresh folder and compares every file it writes, byte for byte,
-# with the committed one.
+# Runs a tool that writes stored data (the artwork tool, the faces' subsetter) into a fresh
+# folder and compares every file it writes, byte for byte, with the committed one.
 #
 #   cmake -DTOOL=<ovr-artwork> -DOUT=<folder> -DCOMMITTED=<resources> -DEXPECTED=<a;b;...>
-#         -P compare_artwork.cmake
+#         [-DINTERPRETER=<python3>] -P compare_artwork.cmake
+#
+# Every file the tool writes must be committed; the committed folder may hold others.
 foreach(var TOOL OUT COMMITTED EXPECTED)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "compare_artwork.cmake needs -D${var}=...")
@@ -13,9 +15,10 @@ endforeach()
 
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
-execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE status)
+get_filename_component(tool_name "${TOOL}" NAME)
+execute_process(COMMAND ${INTERPRETER} "${TOOL}" "${OUT}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "ovr-artwork failed (${status})")
+    message(FATAL_ERROR "${tool_name} failed (${status})")
 endif()
 
 file(GLOB written RELATIVE "${OUT}" "${OUT}/*")
@@ -39,8 +42,8 @@ endforeach()
 
 if(problems)
     list(JOIN problems "\n  " text)
-    message(FATAL_ERROR "The committed artwork is not what ovr-artwork writes:\n  ${text}\n"
-                        "Run ovr-artwork into resources/ and commit the result.")
+    message(FATAL_ERROR "The committed files are not what ${tool_name} writes:\n  ${text}\n"
+                        "Run ${tool_name} into resources/ and commit the result.")
 endif()
 list(LENGTH written count)
-message(STATUS "${count} files match the committed artwork")
+message(STATUS "${count} files match the committed ones")

@@ -12,8 +12,8 @@ namespace carried_fonts {
 
 QStringList Faces()
 {
-    return {QStringLiteral(":/fonts/LiberationSans-Regular.ttf"),
-            QStringLiteral(":/fonts/LiberationSans-Bold.ttf")};
+    return {QStringLiteral(":/fonts/OstraSans-Regular.ttf"),
+            QStringLiteral(":/fonts/OstraSans-Bold.ttf")};
 }
 
 int Register()
@@ -27,8 +27,8 @@ int Register()
 #endif
     // Where the database holds the machine's own fonts, they go into it
     // first: a face registered later under the same family, foundry and
-    // style takes the place of the machine's, so that an older Liberation
-    // Sans installed there is not drawn instead. The database is filled at
+    // style takes the place of the machine's, so that another face of that
+    // name installed there is not drawn instead. The database is filled at
     // the first text drawn anyway; filling it here costs nothing more.
     QFontDatabase::families();
     int registered = 0;

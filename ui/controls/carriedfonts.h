@@ -1,18 +1,21 @@
 #pragma once
 
-// The faces the forms are drawn in, Liberation Sans regular and bold, carried
-// in the program's resources so that the windows look the same on every
-// machine, whichever fonts it has or lacks.
+// The faces the forms are drawn in, Ostra Sans regular and bold (Liberation
+// Sans cut down to the characters the program shows, and renamed as its
+// licence asks of a modified face), carried in the program's resources so
+// that the windows look the same on every machine, whichever fonts it has or
+// lacks.
 
 #include <QStringList>
 
 namespace carried_fonts {
 
 // The family the forms ask for; the carried faces register under it.
-inline constexpr char kFamily[] = "Liberation Sans";
-// The faces' foundry (their maker's vendor code). The forms ask for the
-// family of this foundry, "Liberation Sans [1ASC]", so that a face of that
-// name from another foundry on the machine is never taken instead.
+inline constexpr char kFamily[] = "Ostra Sans";
+// The faces' foundry (their maker's vendor code, kept from the original). The
+// forms ask for the family of this foundry, "Ostra Sans [1ASC]", so that a
+// face of that name from another foundry on the machine is never taken
+// instead.
 inline constexpr char kFoundry[] = "1ASC";
 
 // The carried faces, as resource paths.

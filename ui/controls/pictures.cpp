@@ -67,6 +67,22 @@ QImage ReadPicture(const QString& path)
     return reader.read();
 }
 
+QPixmap KeyedFrame(const QImage& picture, int frame, int frames)
+{
+    const int width = picture.width() / frames;
+    QImage image = picture.copy(frame * width, 0, width, picture.height())
+                       .convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = picture.pixel(0, picture.height() - 1) | 0xff000000u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] | 0xff000000u) == key)
+                line[x] = 0;
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 QString DoubleDensityPath(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));

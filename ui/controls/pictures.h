@@ -19,6 +19,10 @@ QImage ReadPicture(const QString& path);
 // image for any other bytes, or a bitmap that does not fit in `size`.
 QImage StoredWords(const uchar* bytes, qint64 size);
 
+// Frame `frame` of the `frames` side by side in `picture`, with the key
+// colour (the picture's bottom-left pixel) made transparent.
+QPixmap KeyedFrame(const QImage& picture, int frame, int frames);
+
 // A stored picture, with its version drawn for twice the pixel density
 // ("name@2x.ext") where there is one; both show at the same logical size.
 class DensityPicture {

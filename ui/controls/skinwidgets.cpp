@@ -27,23 +27,6 @@ QRegion regionFromBytes(const QByteArray& bytes)
     return region;
 }
 
-// A glyph frame with the key colour (its bottom-left pixel) made transparent.
-QPixmap glyphFrame(const QImage& glyph, int frame, int frames)
-{
-    const int width = glyph.width() / frames;
-    QImage image = glyph.copy(frame * width, 0, width, glyph.height())
-                       .convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = glyph.pixel(0, glyph.height() - 1) | 0xff000000u;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] | 0xff000000u) == key)
-                line[x] = 0;
-        }
-    }
-    return QPixmap::fromImage(image);
-}
-
 // Whether the window system cuts a window to its mask, so that nothing of
 // the window shows outside it: X11 (SHAPE) and Windows (window regions) do.
 // On Wayland the mask only says where the window takes input; what the
@@ -251,16 +234,16 @@ void TSpeedButton::rebuildIcon()
     }
     QIcon icon;
     const int frames = numGlyphs_;
-    icon.addPixmap(glyphFrame(glyph, 0, frames), QIcon::Normal);
+    icon.addPixmap(KeyedFrame(glyph, 0, frames), QIcon::Normal);
     if (frames > 1)
-        icon.addPixmap(glyphFrame(glyph, 1, frames), QIcon::Disabled);
+        icon.addPixmap(KeyedFrame(glyph, 1, frames), QIcon::Disabled);
     const QImage& glyph2x = glyph2x_;
     if (!glyph2x.isNull()) {
-        QPixmap normal = glyphFrame(glyph2x, 0, frames);
+        QPixmap normal = KeyedFrame(glyph2x, 0, frames);
         normal.setDevicePixelRatio(2.0);
         icon.addPixmap(normal, QIcon::Normal);
         if (frames > 1) {
-            QPixmap disabled = glyphFrame(glyph2x, 1, frames);
+            QPixmap disabled = KeyedFrame(glyph2x, 1, frames);
             disabled.setDevicePixelRatio(2.0);
             icon.addPixmap(disabled, QIcon::Disabled);
         }

@@ -11,6 +11,7 @@
 // CARRIED_FONTS_GRAB_INTO naming the folder for its grabs.
 
 #include "app/startup.h"
+#include "app/translations.h"
 #include "ui/about/About.h"
 #include "ui/controls/carriedfonts.h"
 #include "ui/converter/Unit2.h"
@@ -67,6 +68,8 @@ int grabWindows(const QString& folder)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     QApplication::setCursorFlashTime(0);  // a caret that does not blink grabs the same every time
+    // In the session's language (LANGUAGE), as the program starts.
+    translations::Load(*application);
     startup::SetUpApplication(*application);
     startup::CreateWindows();
     // Each window grabbed while it is the active one, so that the focus
@@ -143,7 +146,7 @@ int differingPixels(const QImage& a, const QImage& b)
     return differ;
 }
 
-// The rendering fontconfig settles on for Liberation Sans at 11 pixels, as
+// The rendering fontconfig settles on for the forms' family at 11 pixels, as
 // the font database asks for it.
 struct Rendering {
     int antialias = -1;
@@ -156,7 +159,7 @@ Rendering renderingFor(FcConfig* config)
 {
     Rendering r;
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Sans"));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(carried_fonts::kFamily));
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, 11);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -322,6 +325,30 @@ private slots:
         }
     }
 
+    // The faces are modified versions of faces under the SIL Open Font
+    // License, whose reserved name they must not carry: renamed, with the
+    // original copyright and licence notices kept in their name tables.
+    void carriedFacesAreRenamedAndKeepTheirNotices()
+    {
+        for (const QString& face : carried_fonts::Faces()) {
+            const QByteArray bytes = resourceBytes(face);
+            const QRawFont font(bytes, 12);
+            QVERIFY2(font.isValid(), qPrintable(face));
+            QCOMPARE(font.familyName(), QString::fromLatin1(carried_fonts::kFamily));
+            QVERIFY2(!face.contains(QStringLiteral("Liberation")), qPrintable(face));
+            const QByteArray names = font.fontTable("name");
+            for (const char* notice : {"Copyright (c) 2012 Red Hat, Inc.", "SIL Open Font License",
+                                       "A subset of Liberation Sans"}) {
+                // Windows names are UTF-16, big-endian.
+                const QString text = QString::fromLatin1(notice);
+                QByteArray utf16;
+                for (const QChar c : text)
+                    utf16.append('\0').append(c.toLatin1());
+                QVERIFY2(names.contains(utf16), qPrintable(face + QStringLiteral(": ") + text));
+            }
+        }
+    }
+
     void looksTheSameWhateverFontsTheMachineHas_data()
     {
         QTest::addColumn<QString>("scale");
@@ -349,10 +376,9 @@ private slots:
             QVERIFY(!home.isEmpty());
             setUps.append({QString::fromLatin1(user.name), systemConfig(), home});
         }
-        // Another face posing as Liberation Sans, as an older version would
-        // come, with the same foundry and style names, or from another
-        // foundry: DejaVu Sans, renamed as it is scanned from a folder of
-        // this test's own.
+        // Another face posing as the carried one, with the same family,
+        // foundry and style names, or from another foundry: DejaVu Sans,
+        // renamed as it is scanned from a folder of this test's own.
         const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
         const QStringList impostorFiles = {QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSans-Bold.ttf")};
         bool haveImpostors = true;
@@ -372,14 +398,14 @@ private slots:
                 "  <dir>%1</dir>\n"
                 "  <match target=\"scan\">\n"
                 "    <test name=\"file\" compare=\"contains\"><string>%1/</string></test>\n"
-                "    <edit name=\"family\" mode=\"assign_replace\"><string>Liberation Sans</string></edit>\n"
+                "    <edit name=\"family\" mode=\"assign_replace\"><string>%3</string></edit>\n"
                 "    <edit name=\"foundry\" mode=\"assign_replace\"><string>%2</string></edit>\n"
                 "  </match>\n"
                 "  <match target=\"scan\">\n"
                 "    <test name=\"file\" compare=\"contains\"><string>%1/</string></test>\n"
                 "    <test name=\"weight\" compare=\"less\"><const>bold</const></test>\n"
                 "    <edit name=\"style\" mode=\"assign_replace\"><string>Regular</string></edit>\n"
-                "  </match>\n").arg(folder, foundry)), {}});
+                "  </match>\n").arg(folder, foundry, QString::fromLatin1(carried_fonts::kFamily))), {}});
         }
         if (!haveImpostors)
             qWarning("no DejaVu Sans on this machine: the impostor set-ups are left out");
@@ -439,13 +465,29 @@ private slots:
     }
 
     // Every text the program shows, in every language: its own (every source
-    // and translation in translations/) and Qt's in the edit menu.
+    // and translation in translations/), Qt's in the edit menu, and what a
+    // field can hold, with the separators of every region Qt knows. The
+    // faces hold only the characters the program shows, so a new text with
+    // a character they lack is named here.
     void everyTranslatedCharacterIsInTheCarriedFaces()
     {
         const QRawFont regular(resourceBytes(carried_fonts::Faces().at(0)), 12);
         const QRawFont bold(resourceBytes(carried_fonts::Faces().at(1)), 12);
         QVERIFY(regular.isValid() && bold.isValid());
         QStringList missing;
+
+        // The Arabic decimal and group separators and U+2E41, which some
+        // regions use, were never in the faces the carried ones are cut from.
+        const QString neverHeld = QStringLiteral("\u066b\u066c\u2e41");
+        QString field = QStringLiteral("0123456789+-");
+        for (const QLocale& locale :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            for (const QString& separator : {locale.decimalPoint(), locale.groupSeparator()}) {
+                if (!neverHeld.contains(separator) && !field.contains(separator))
+                    field += separator;
+            }
+        }
+        missing << missingCharacters(QStringLiteral("a field"), field, regular, bold);
 
         const QDir folder(QStringLiteral(OSTRA_TRANSLATIONS_DIR));
         const QStringList files = folder.entryList({QStringLiteral("ostra-varnik_*.ts")}, QDir::Files);

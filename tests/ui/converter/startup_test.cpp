@@ -15,6 +15,31 @@ class StartupTest : public QObject {
 private slots:
     void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
 
+    // The window icon is the installed 32-pixel icon, pixel for pixel: the
+    // thermometer opaque in its colours, the olive background transparent.
+    void windowIconIsTheInstalledIcon()
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        startup::SetUpApplication(*application);
+        const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage installed = QImage(QStringLiteral(OSTRA_RESOURCES_DIR "/mainicon.png"))
+                                     .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!installed.isNull());
+        QCOMPARE(shown.size(), installed.size());
+        int transparent = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = installed.pixel(x, y);
+                QVERIFY2(qAlpha(a) == qAlpha(b) && (qAlpha(a) == 0 || a == b),
+                         qPrintable(QStringLiteral("at %1, %2: %3 against %4")
+                                        .arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16)));
+                transparent += qAlpha(a) == 0;
+            }
+        QVERIFY(transparent > 0 && transparent < 32 * 32);
+    }
+
     void startsInOrderAndEndsWhenTheWindowCloses_data()
     {
         QTest::addColumn<QString>("route");
