@@ -9,9 +9,10 @@ last client leaves (-noreset), under the feet of the next one, and listens on
 no TCP port. One that dies at start (a stale lock, a display number taken
 meanwhile), names no display in time or does not answer in time is ended and
 another one started, a few times; then the start fails with what the last
-one said. Its stderr (and the window manager's) is kept in a folder: the
-caller's, or a scratch one removed at the stop. The stop ends and reaps the
-window manager and the server, however far the start got.
+one said. Its stderr (and the window manager's) is kept in a folder, as
+xvfb.K.log (and window-manager.K.log): the caller's, or a scratch one
+removed at the stop. The stop ends and reaps the window manager and the
+server, however far the start got.
 """
 import os
 import select
@@ -27,7 +28,7 @@ OPENBOX = ("openbox", "--sm-disable")
 
 class XServer:
     """display (":N"), server and manager (the processes, manager None
-    without one), log (the server's stderr), said() and stop()."""
+    without one), log (the server's stderr), answers(), said() and stop()."""
 
     def __init__(self, *options, window_manager=False, folder=None, attempts=5, number_within=20.0,
                  answer_within=10.0, manager_within=10.0):
@@ -39,8 +40,12 @@ class XServer:
         self._pipe = None
         self._scratch = folder is None
         self.folder = tempfile.mkdtemp(prefix="xserver.") if folder is None else folder
-        self.log = os.path.join(self.folder, "xvfb.log")
-        self.manager_log = os.path.join(self.folder, "window-manager.log")
+        # xvfb.K.log, K the first free: a folder may hold several servers'.
+        k = 1
+        while os.path.exists(os.path.join(self.folder, f"xvfb.{k}.log")):
+            k += 1
+        self.log = os.path.join(self.folder, f"xvfb.{k}.log")
+        self.manager_log = os.path.join(self.folder, f"window-manager.{k}.log")
         try:
             self._start(options, attempts, number_within, answer_within)
             if window_manager:
@@ -109,6 +114,8 @@ class XServer:
 
     def answers(self):
         """Whether the server answers a client now."""
+        if self.display is None:
+            return False
         try:
             return subprocess.run(["xkbcomp", "-w", "0", self.display, "-"], env=bare_environment(),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,

@@ -177,7 +177,7 @@ def window_manager():
             check("ended (3)" in said and "the manager gives up" in said,
                   f"a window manager that ends fails the start with what it said: {said!r}")
             check(not fake.left(), f"the server goes with it: {fake.left()}")
-            with open(os.path.join(folder, "xvfb.log")) as f:
+            with open(os.path.join(folder, "xvfb.1.log")) as f:
                 check("attempt 1" in f.read(), "the server's log stays in the caller's folder")
         finally:
             shutil.rmtree(folder, ignore_errors=True)
