@@ -16,6 +16,7 @@ set -eu
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [CTEST_ARGUMENT...]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
+# shellcheck source=../tests/support/xserver.sh
 . "$(dirname "$0")/../tests/support/xserver.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-desktop.XXXXXX")

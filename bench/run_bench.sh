@@ -35,6 +35,7 @@ fi
 ours=$build/app/ostra-varnik
 bare=$build/bench/bare-window
 watch=$build/bench/startup-watch
+# shellcheck source=../tests/support/xserver.sh
 . "$root/tests/support/xserver.sh"
 work=$(mktemp -d)
 cleanup() {

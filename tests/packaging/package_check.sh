@@ -27,6 +27,7 @@ for tool in mmdebstrap Xvfb xwd convert compare; do
         { echo "$0: $tool is missing (sh scripts/install-deps.sh package-check)" >&2; exit 1; }
 done
 
+# shellcheck source=../support/xserver.sh
 . "$(dirname "$0")/../support/xserver.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-package-check.XXXXXX")
 root=$work/root

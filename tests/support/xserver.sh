@@ -13,8 +13,10 @@
 #       display number taken meanwhile), names no display within
 #       xserver_number_within seconds or does not answer within
 #       xserver_answer_within more is ended and another one started, up to
-#       xserver_attempts in all; then what the last one said is printed on
-#       stderr and it returns 1.
+#       xserver_attempts in all (20 s, 10 s and 5 unless the script sets
+#       them); then what the last one said is printed on stderr and it
+#       returns 1. Not to be run in a subshell ("$(...)"): the server is the
+#       script's own child, and the variables are the script's.
 #   xserver_stop
 #       Ends every server xserver_start started and waits for each, however
 #       far it got. Safe to call more than once: meant for the exit trap.
