@@ -2,7 +2,8 @@
 same start as tests/support/xserver.sh gives the shell scripts.
 
     with XServer("-screen", "0", "1024x768x24", window_manager=True) as x:
-        subprocess.run([...], env=dict(environment, DISPLAY=x.display))
+        x.tool("xdotool", "getdisplaygeometry")
+        subprocess.run([...], env=dict(x.env, ...))
 
 The server names a free display itself (-displayfd), never resets when its
 last client leaves (-noreset), under the feet of the next one, and listens on
@@ -21,23 +22,28 @@ import subprocess
 import tempfile
 import time
 
-from sessions import bare_environment, stop_process, wait_for
+from sessions import Frame, bare_environment, run, stop_process, wait_for
 
 OPENBOX = ("openbox", "--sm-disable")
+# The screen of every session here, unless the caller asks for others.
+SCREEN = ("-screen", "0", "1024x768x24")
 
 
 class XServer:
-    """display (":N"), server and manager (the processes, manager None
-    without one), log (the server's stderr), answers(), said() and stop()."""
+    """display (":N"), env (an environment made from nothing, with that
+    display), server and manager (the processes, manager None without one),
+    log (the server's stderr), answers(), said(), stop() (or close()); and
+    for the sessions, tool(), desktop() and capture()."""
 
     def __init__(self, *options, window_manager=False, folder=None, attempts=5, number_within=20.0,
                  answer_within=10.0, manager_within=10.0):
-        """options: Xvfb's own (its screens). window_manager: True for
-        openbox, or the command of another; the start waits until it has
+        """options: Xvfb's own (its screens; SCREEN without any).
+        window_manager: True for openbox, or the command of another; the start waits until it has
         taken the screen (the root window names its check window)."""
         self.server = self.manager = None
-        self.display = None
+        self.display = self.env = None
         self._pipe = None
+        self._connection = None
         self._scratch = folder is None
         self.folder = tempfile.mkdtemp(prefix="xserver.") if folder is None else folder
         # xvfb.K.log, K the first free: a folder may hold several servers'.
@@ -47,7 +53,8 @@ class XServer:
         self.log = os.path.join(self.folder, f"xvfb.{k}.log")
         self.manager_log = os.path.join(self.folder, f"window-manager.{k}.log")
         try:
-            self._start(options, attempts, number_within, answer_within)
+            self._start(options or SCREEN, attempts, number_within, answer_within)
+            self.env = bare_environment(DISPLAY=self.display)
             if window_manager:
                 command = OPENBOX if window_manager is True else tuple(window_manager)
                 self._start_manager(command, manager_within)
@@ -162,9 +169,50 @@ class XServer:
             text.append(f"--- {os.path.basename(path)} (its end) ---\n" + "\n".join(said[-lines:]))
         return "\n".join(text)
 
+    def tool(self, *args):
+        """Runs an X client on this display; what it printed."""
+        return run(*args, env=self.env)
+
+    def desktop(self):
+        """Gives the root window a fine two-coloured check, so that no edge
+        of a window can pass for the desktop behind it, and captures it."""
+        self.capture()
+        connection = self._connection
+        screen = connection.screen()
+        root = screen.root
+        pattern = root.create_pixmap(8, 8, screen.root_depth)
+        for colour, squares in ((0x3366AA, ((0, 0), (4, 4))), (0xCC9933, ((4, 0), (0, 4)))):
+            gc = pattern.create_gc(foreground=colour)
+            for x, y in squares:
+                pattern.fill_rectangle(gc, x, y, 4, 4)
+            gc.free()
+        root.change_attributes(background_pixmap=pattern)
+        root.clear_area(0, 0, 0, 0)
+        pattern.free()
+        connection.sync()
+        return self.capture()
+
+    def capture(self):
+        """The screen as it shows, from the root window itself (xwd would
+        rebuild it window by window, and ignore the shape)."""
+        from Xlib import X
+        from Xlib import display as xdisplay
+        if self._connection is None:
+            # One connection for every capture, kept until the server ends.
+            self._connection = xdisplay.Display(self.display)
+        root = self._connection.screen().root
+        size = root.get_geometry()
+        data = root.get_image(0, 0, size.width, size.height, X.ZPixmap, 0xffffffff).data
+        rgb = bytearray(size.width * size.height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return Frame(size.width, size.height, rgb)
+
     def stop(self):
         """Ends the window manager and the server and waits for them. Safe
         to call more than once."""
+        if self._connection is not None:
+            self._connection.close()
+            self._connection = None
         for process in (self.manager, self.server):
             stop_process(process)
         if self._pipe is not None:
@@ -173,6 +221,8 @@ class XServer:
         if self._scratch:
             shutil.rmtree(self.folder, ignore_errors=True)
             self._scratch = False
+
+    close = stop
 
     def __enter__(self):
         return self

@@ -157,11 +157,13 @@ def with_python(plan, comes_up, words):
 
 def window_manager():
     """With openbox the start returns once it manages the screen; a manager
-    that gives up fails the start, and takes its server with it."""
-    with XServer("-screen", "0", "640x480x24", window_manager=True) as x:
-        found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=bare_environment(DISPLAY=x.display),
-                               capture_output=True, text=True, timeout=10).stdout
+    that gives up fails the start, and takes its server with it. Without
+    options the screen is the sessions' own."""
+    with XServer(window_manager=True) as x:
+        found = x.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
         check("window id" in found, f"openbox manages the screen once the start returns: {found.strip()}")
+        frame = x.capture()
+        check((frame.width, frame.height) == (1024, 768), f"the screen is 1024x768: {frame.width}x{frame.height}")
         processes = (x.server, x.manager)
     check(all(p.returncode is not None for p in processes), "the stop ends and reaps openbox and the server")
 
