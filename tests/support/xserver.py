@@ -38,8 +38,9 @@ class XServer:
     def __init__(self, *options, window_manager=False, folder=None, attempts=5, number_within=20.0,
                  answer_within=10.0, manager_within=10.0):
         """options: Xvfb's own (its screens; SCREEN without any).
-        window_manager: True for openbox, or the command of another; the start waits until it has
-        taken the screen (the root window names its check window)."""
+        window_manager: True for openbox, or the command of another; the
+        start waits until it has taken the screen (the root window names
+        its check window)."""
         self.server = self.manager = None
         self.display = self.env = None
         self._pipe = None
