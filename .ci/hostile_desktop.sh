@@ -16,16 +16,18 @@ set -eu
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [CTEST_ARGUMENT...]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
+# shellcheck source=../tests/support/xserver.sh
+. "$(dirname "$0")/../tests/support/xserver.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-desktop.XXXXXX")
-server=""
 watcher=""
 cleanup() {
     status=$?
     trap - EXIT INT TERM HUP
-    for process in $watcher $server; do
+    for process in $watcher; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
+    xserver_stop
     rm -rf "$work"
     exit "$status"
 }
@@ -45,11 +47,8 @@ listing() {
 listing >"$work/before"
 
 # The desktop's display, and a watcher of every window made on it.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
-display=":$(head -n 1 "$work/display")"
-[ "$display" != ":" ] || { echo "hostile desktop: Xvfb named no display" >&2; exit 1; }
+xserver_start "$work" -screen 0 1280x800x24 || { echo "hostile desktop: no X server for the desktop" >&2; exit 1; }
+display=$xserver_display
 # Appended to, so that emptying the log below makes the watcher write from
 # its new start (written at its old offset, the file would begin with NULs).
 DISPLAY=$display xev -root -event substructure >>"$work/windows.log" 2>&1 &

@@ -7,11 +7,11 @@
 #   BENCH_LOCALE=de_DE.UTF-8 sh bench/run_bench.sh     (a German session)
 #
 # Start-up is timed from outside over X11: a private Xvfb without a window
-# manager, inside a D-Bus session as on a desktop, with one idle X client
-# kept connected so that the server never resets between runs. The two
-# programs take turns, after a few warm-up runs each. Instructions to the
-# first frame come from callgrind, which counts until the program is ended
-# at its first frame (plus the settle time, in which it sleeps).
+# manager (it never resets between runs), inside a D-Bus session as on a
+# desktop. The two programs take turns, after a few warm-up runs each.
+# Instructions to the first frame come from callgrind, which counts until
+# the program is ended at its first frame (plus the settle time, in which it
+# sleeps).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,12 +35,11 @@ fi
 ours=$build/app/ostra-varnik
 bare=$build/bench/bare-window
 watch=$build/bench/startup-watch
+# shellcheck source=../tests/support/xserver.sh
+. "$root/tests/support/xserver.sh"
 work=$(mktemp -d)
-server=""
-idle=""
 cleanup() {
-    [ -n "$idle" ] && kill "$idle" 2>/dev/null || true
-    [ -n "$server" ] && kill "$server" 2>/dev/null || true
+    xserver_stop
     rm -rf "$work"
 }
 trap cleanup EXIT TERM
@@ -48,20 +47,12 @@ trap cleanup EXIT TERM
 # going on without its work folder.
 trap 'exit 130' INT
 
-# The server names its own free display, within a deadline.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>/dev/null &
-server=$!
-number=$(timeout 30 head -n 1 "$work/displayfd" || true)
-case "$number" in
-    '' | *[!0-9]*) echo "run_bench.sh: Xvfb named no display within 30 s" >&2; exit 1 ;;
-esac
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL="$locale" LANG="$locale"
+# One server for every run.
+xserver_start "$work" -screen 0 1024x768x24 || { echo "run_bench.sh: no X server to time on" >&2; exit 1; }
+export DISPLAY="$xserver_display" QT_QPA_PLATFORM=xcb LC_ALL="$locale" LANG="$locale"
 unset WAYLAND_DISPLAY || true
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-xprop -root -spy >/dev/null 2>&1 &
-idle=$!
 
 echo "== start-up over X11 ($DISPLAY): $runs runs each after $warmup warm-up runs, settle $settle_ms ms"
 "$watch" "$runs" "$warmup" "$settle_ms" -- ours "$ours" -- bare "$bare" >"$work/startup.txt"

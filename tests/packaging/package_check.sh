@@ -27,17 +27,19 @@ for tool in mmdebstrap Xvfb xwd convert compare; do
         { echo "$0: $tool is missing (sh scripts/install-deps.sh package-check)" >&2; exit 1; }
 done
 
+# shellcheck source=../support/xserver.sh
+. "$(dirname "$0")/../support/xserver.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-package-check.XXXXXX")
 root=$work/root
-servers=""
 program=""
 mounted=""
 cleanup() {
     status=$?
     trap - EXIT INT TERM HUP
-    for process in $program $servers; do
+    for process in $program; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
+    xserver_stop
     for point in $mounted; do
         umount -l "$point" 2>/dev/null || true
     done
@@ -88,14 +90,8 @@ say "ostra-varnik --version: $version"
 # A bare X server (no window manager) for the installed program and one for
 # the build tree's, the same size. The programs inside the root reach it by
 # its abstract socket; /proc is there for Qt.
-# start_server NAME: sets $display.
 start_server() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display.$1" >/dev/null 2>&1 &
-    servers="$servers $!"
-    for _ in $(seq 100); do grep -q . "$work/display.$1" 2>/dev/null && break; sleep 0.1; done
-    number=$(head -n 1 "$work/display.$1")
-    [ -n "$number" ] || fail "Xvfb named no display"
-    display=":$number"
+    xserver_start "$work" -screen 0 1024x768x24 || fail "no X server for the $1 program"
 }
 mount -t proc proc "$root/proc"
 mounted="$root/proc"
@@ -127,7 +123,7 @@ wait_for_window() {
 }
 
 start_server installed
-installed_display=$display
+installed_display=$xserver_display
 say "starting the installed program on a bare Xvfb ($installed_display)"
 chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime \
     DISPLAY="$installed_display" /usr/bin/ostra-varnik >"$work/installed.out" 2>"$work/installed.err" &
@@ -143,7 +139,7 @@ program=""
 say "the installed program said nothing on stderr"
 
 start_server built
-built_display=$display
+built_display=$xserver_display
 mkdir -m 0700 "$work/runtime"
 env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" \
     DISPLAY="$built_display" QT_QPA_PLATFORM=xcb "$built" >/dev/null 2>&1 &

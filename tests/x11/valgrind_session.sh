@@ -11,17 +11,19 @@
 set -u
 program=$1
 suppressions=$(dirname "$0")/valgrind.supp
+# shellcheck source=../support/xserver.sh
+. "$(dirname "$0")/../support/xserver.sh"
 work=$(mktemp -d)
 log=$work/memcheck.log
-server=""
 pid=""
 
 stop() {
     status=$?
     trap - EXIT INT TERM HUP
-    for process in $pid $server; do
+    for process in $pid; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
+    xserver_stop
     rm -rf "$work"
     exit "$status"
 }
@@ -33,6 +35,7 @@ trap 'exit 141' PIPE
 
 fail() {
     [ -s "$log" ] && cat "$log"
+    xserver_said
     echo "valgrind session: $*"
     exit 1
 }
@@ -42,24 +45,11 @@ x() {
     timeout 60 xdotool "$@" || fail "xdotool $* failed"
 }
 
-# The server names its own free display. One that does not answer (a
-# server elsewhere on the machine may hold the same number's socket) is
-# given up for the next. It does not reset when its last client leaves: the
-# check below is such a client, and the program, slow under memcheck, would
-# come in the middle of the reset.
-for attempt in 1 2 3 4 5; do
-    : >"$work/display"
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    server=$!
-    for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
-    number=$(head -n 1 "$work/display")
-    [ -n "$number" ] || fail "Xvfb named no display within 10 s"
-    export DISPLAY=":$number" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-    timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
-    server=""
-    [ "$attempt" -lt 5 ] || fail "no X server of our own answered"
-done
+# The server does not reset when its last client leaves: the check that it
+# answers is such a client, and the program, slow under memcheck, would come
+# in the middle of the reset.
+xserver_start "$work" -screen 0 1024x768x24 || fail "no X server of our own answered"
+export DISPLAY="$xserver_display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
     --errors-for-leak-kinds=definite --error-exitcode=99 --suppressions="$suppressions" \

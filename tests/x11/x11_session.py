@@ -14,7 +14,6 @@ step ends the program and the servers before it is reported.
 import os
 import random
 import re
-import select
 import shutil
 import subprocess
 import sys
@@ -26,9 +25,8 @@ import pyatspi
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from sessions import FAILURES, AccessibleProgram, Frame, Skin, bare_environment, check, run, stop_process, wait_for  # noqa: E402
-from Xlib import X  # noqa: E402
-from Xlib import display as xdisplay  # noqa: E402
+from sessions import FAILURES, AccessibleProgram, Skin, check, stop_process, wait_for  # noqa: E402
+from xserver import XServer  # noqa: E402
 
 PROGRAM = sys.argv[1]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -38,90 +36,6 @@ SKIN = Skin(os.path.join(HERE, "..", "..", "resources"), os.path.join(HERE, ".."
 TRACED = "--no-trace" not in sys.argv[2:]
 # --keep-shots FOLDER leaves the screenshots there (PNG), for looking at.
 KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
-class Display:
-    """An Xvfb server of our own, optionally with openbox managing it."""
-
-    def __init__(self, window_manager):
-        # The server names its own free display; one that does not answer
-        # (another server on the machine may be taking the same number at
-        # that moment) is given up for the next. It does not reset when its
-        # last client leaves, under the feet of the next one.
-        for attempt in range(5):
-            read, write = os.pipe()
-            self.server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                pass_fds=(write,), stderr=subprocess.DEVNULL)
-            os.close(write)
-            # The number comes with a newline, perhaps in a write of its own:
-            # read up to it, and keep the pipe open while the server runs.
-            number = b""
-            deadline = time.monotonic() + 10
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
-                if not select.select([read], [], [], 0.5)[0]:
-                    continue
-                chunk = os.read(read, 16)
-                if not chunk:
-                    break
-                number += chunk
-            number = number.decode().strip()
-            self.pipe = read
-            self.env = bare_environment(DISPLAY=":" + number)
-            if number and wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
-                                                          capture_output=True, timeout=10).returncode == 0, 5.0):
-                break
-            self.server.kill()
-            self.server.wait(timeout=10)
-            os.close(self.pipe)
-        else:
-            raise AssertionError("no X server could be started")
-        self.connection = None
-        self.manager = None
-        if window_manager:
-            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(0.5)
-
-    def tool(self, *args):
-        return run(*args, env=self.env)
-
-    def desktop(self):
-        """Gives the root window a fine two-coloured check, so that no edge
-        of the skin can pass for the desktop behind it, and captures it."""
-        self.capture()
-        screen = self.connection.screen()
-        root = screen.root
-        pattern = root.create_pixmap(8, 8, screen.root_depth)
-        for colour, squares in ((0x3366AA, ((0, 0), (4, 4))), (0xCC9933, ((4, 0), (0, 4)))):
-            gc = pattern.create_gc(foreground=colour)
-            for x, y in squares:
-                pattern.fill_rectangle(gc, x, y, 4, 4)
-            gc.free()
-        root.change_attributes(background_pixmap=pattern)
-        root.clear_area(0, 0, 0, 0)
-        pattern.free()
-        self.connection.sync()
-        return self.capture()
-
-    def capture(self):
-        """The screen as it shows, from the root window itself (xwd would
-        rebuild it window by window, and ignore the shape)."""
-        if self.connection is None:
-            # Kept open until the server ends: the last client leaving would
-            # make the server reset, under the feet of the next one.
-            self.connection = xdisplay.Display(self.env["DISPLAY"])
-        root = self.connection.screen().root
-        size = root.get_geometry()
-        data = root.get_image(0, 0, size.width, size.height, X.ZPixmap, 0xffffffff).data
-        rgb = bytearray(size.width * size.height * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
-        return Frame(size.width, size.height, rgb)
-
-    def close(self):
-        if self.connection is not None:
-            self.connection.close()
-        for process in (self.manager, self.server):
-            stop_process(process)
-        os.close(self.pipe)
 
 
 class Trace:
@@ -241,10 +155,9 @@ class Converter(AccessibleProgram):
         self.window = wait_for(lambda: self.find_window("ostra-varnik"), 30.0)
         if not self.window:
             self.stop()
-            answers = subprocess.run(["xdotool", "getdisplaygeometry"], env=display.env,
-                                     capture_output=True, timeout=10).returncode == 0
             raise AssertionError(f"the converter window never appeared (exit {self.process.returncode}; "
-                                 f"the X server {'still answers' if answers else 'is gone'})")
+                                 f"the X server {'still answers' if display.answers() else 'is gone'})\n"
+                                 + display.said())
         self.fields = wait_for(self.find_fields)
         if not self.fields:
             self.stop()
@@ -330,7 +243,7 @@ class Converter(AccessibleProgram):
 
 
 def session_with_window_manager():
-    display = Display(window_manager=True)
+    display = XServer("-screen", "0", "1024x768x24", window_manager=True)
     trace = Trace()
     app = None
     try:
@@ -435,7 +348,7 @@ def session_with_window_manager():
 
 
 def session_without_window_manager():
-    display = Display(window_manager=False)
+    display = XServer("-screen", "0", "1024x768x24")
     app = None
     try:
         desktop = display.desktop()

@@ -1,0 +1,232 @@
+"""An Xvfb of the test's own, optionally with a window manager on it: the
+same start as tests/support/xserver.sh gives the shell scripts.
+
+    with XServer("-screen", "0", "1024x768x24", window_manager=True) as x:
+        x.tool("xdotool", "getdisplaygeometry")
+        subprocess.run([...], env=dict(x.env, ...))
+
+The server names a free display itself (-displayfd), never resets when its
+last client leaves (-noreset), under the feet of the next one, and listens on
+no TCP port. One that dies at start (a stale lock, a display number taken
+meanwhile), names no display in time or does not answer in time is ended and
+another one started, a few times; then the start fails with what the last
+one said. Its stderr (and the window manager's) is kept in a folder, as
+xvfb.K.log (and window-manager.K.log): the caller's, or a scratch one
+removed at the stop. The stop ends and reaps the window manager and the
+server, however far the start got.
+"""
+import os
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+
+from sessions import Frame, bare_environment, run, stop_process, wait_for
+
+OPENBOX = ("openbox", "--sm-disable")
+# The screen of every session here, unless the caller asks for others.
+SCREEN = ("-screen", "0", "1024x768x24")
+
+
+class XServer:
+    """display (":N"), env (an environment made from nothing, with that
+    display), server and manager (the processes, manager None without one),
+    log (the server's stderr), answers(), said(), stop() (or close()); and
+    for the sessions, tool(), desktop() and capture()."""
+
+    def __init__(self, *options, window_manager=False, folder=None, attempts=5, number_within=20.0,
+                 answer_within=10.0, manager_within=10.0):
+        """options: Xvfb's own (its screens; SCREEN without any).
+        window_manager: True for openbox, or the command of another; the
+        start waits until it has taken the screen (the root window names
+        its check window)."""
+        self.server = self.manager = None
+        self.display = self.env = None
+        self._pipe = None
+        self._connection = None
+        self._scratch = folder is None
+        self.folder = tempfile.mkdtemp(prefix="xserver.") if folder is None else folder
+        # xvfb.K.log, K the first free: a folder may hold several servers'.
+        k = 1
+        while os.path.exists(os.path.join(self.folder, f"xvfb.{k}.log")):
+            k += 1
+        self.log = os.path.join(self.folder, f"xvfb.{k}.log")
+        self.manager_log = os.path.join(self.folder, f"window-manager.{k}.log")
+        try:
+            self._start(options or SCREEN, attempts, number_within, answer_within)
+            self.env = bare_environment(DISPLAY=self.display)
+            if window_manager:
+                command = OPENBOX if window_manager is True else tuple(window_manager)
+                self._start_manager(command, manager_within)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self, options, attempts, number_within, answer_within):
+        command = ["Xvfb", "-displayfd", None, "-noreset", "-nolisten", "tcp", *options]
+        for attempt in range(1, attempts + 1):
+            read, write = os.pipe()
+            command[2] = str(write)
+            with open(self.log, "a") as log:
+                log.write(f"== attempt {attempt}: {' '.join(command)}\n")
+                log.flush()
+                self.server = subprocess.Popen(command, pass_fds=(write,), stdin=subprocess.DEVNULL,
+                                               stdout=subprocess.DEVNULL, stderr=log)
+            os.close(write)
+            # Kept open while the server runs.
+            self._pipe = read
+            why = self._wait_for_number(number_within)
+            if why is None:
+                why = self._wait_for_answer(answer_within)
+            if why is None:
+                return
+            stop_process(self.server)
+            self.server = None
+            os.close(self._pipe)
+            self._pipe = None
+            self.display = None
+            with open(self.log, "a") as log:
+                log.write(f"== attempt {attempt}: {why}\n")
+            if attempt < attempts:
+                print(f"xserver: Xvfb {why}; starting another", flush=True)
+        raise AssertionError(f"no X server of our own answered after {attempts} attempts; the last one {why}. "
+                             f"What it said:\n{self.said()}")
+
+    def _wait_for_number(self, within):
+        """Reads the display's number: it comes with a newline, perhaps in
+        a write of its own. Returns why there is none, or None."""
+        number = b""
+        deadline = time.monotonic() + within
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return f"named no display within {within:g} s"
+            if not select.select([self._pipe], [], [], min(left, 0.5))[0]:
+                continue
+            chunk = os.read(self._pipe, 16)
+            if not chunk:
+                # A server that ends closes the pipe a moment before it has
+                # ended.
+                try:
+                    self.server.wait(timeout=2)
+                    return "died at start"
+                except subprocess.TimeoutExpired:
+                    return "closed its display pipe"
+            number += chunk
+        number = number.decode(errors="replace").strip()
+        if not number.isdigit():
+            return f"named no display but {number!r}"
+        self.display = ":" + number
+        return None
+
+    def answers(self):
+        """Whether the server answers a client now."""
+        if self.display is None:
+            return False
+        try:
+            return subprocess.run(["xkbcomp", "-w", "0", self.display, "-"], env=bare_environment(),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=5).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
+
+    def _wait_for_answer(self, within):
+        if wait_for(lambda: self.server.poll() is not None or self.answers(), within, 0.1) \
+                and self.server.poll() is None:
+            return None
+        if self.server.poll() is not None:
+            return f"died before it answered on {self.display}"
+        return f"did not answer on {self.display} within {within:g} s"
+
+    def _start_manager(self, command, within):
+        with open(self.manager_log, "w") as log:
+            self.manager = subprocess.Popen(command, env=bare_environment(DISPLAY=self.display),
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        from Xlib import X
+        from Xlib import display as xdisplay
+        connection = xdisplay.Display(self.display)
+        try:
+            root = connection.screen().root
+            check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            taken = wait_for(lambda: self.manager.poll() is not None or
+                             root.get_full_property(check, X.AnyPropertyType) is not None, within, 0.1)
+        finally:
+            connection.close()
+        if self.manager.poll() is not None or not taken:
+            how = f"ended ({self.manager.returncode})" if self.manager.poll() is not None else \
+                f"did not take the screen within {within:g} s"
+            raise AssertionError(f"the window manager {command[0]} {how}. What it said:\n{self.said()}")
+
+    def said(self, lines=20):
+        """The end of what the server and the window manager said."""
+        text = []
+        for path in (self.log, self.manager_log):
+            try:
+                with open(path, errors="replace") as f:
+                    said = f.read().strip().splitlines()
+            except OSError:
+                continue
+            text.append(f"--- {os.path.basename(path)} (its end) ---\n" + "\n".join(said[-lines:]))
+        return "\n".join(text)
+
+    def tool(self, *args):
+        """Runs an X client on this display; what it printed."""
+        return run(*args, env=self.env)
+
+    def desktop(self):
+        """Gives the root window a fine two-coloured check, so that no edge
+        of a window can pass for the desktop behind it, and captures it."""
+        self.capture()
+        connection = self._connection
+        screen = connection.screen()
+        root = screen.root
+        pattern = root.create_pixmap(8, 8, screen.root_depth)
+        for colour, squares in ((0x3366AA, ((0, 0), (4, 4))), (0xCC9933, ((4, 0), (0, 4)))):
+            gc = pattern.create_gc(foreground=colour)
+            for x, y in squares:
+                pattern.fill_rectangle(gc, x, y, 4, 4)
+            gc.free()
+        root.change_attributes(background_pixmap=pattern)
+        root.clear_area(0, 0, 0, 0)
+        pattern.free()
+        connection.sync()
+        return self.capture()
+
+    def capture(self):
+        """The screen as it shows, from the root window itself (xwd would
+        rebuild it window by window, and ignore the shape)."""
+        from Xlib import X
+        from Xlib import display as xdisplay
+        if self._connection is None:
+            # One connection for every capture, kept until the server ends.
+            self._connection = xdisplay.Display(self.display)
+        root = self._connection.screen().root
+        size = root.get_geometry()
+        data = root.get_image(0, 0, size.width, size.height, X.ZPixmap, 0xffffffff).data
+        rgb = bytearray(size.width * size.height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return Frame(size.width, size.height, rgb)
+
+    def stop(self):
+        """Ends the window manager and the server and waits for them. Safe
+        to call more than once."""
+        if self._connection is not None:
+            self._connection.close()
+            self._connection = None
+        for process in (self.manager, self.server):
+            stop_process(process)
+        if self._pipe is not None:
+            os.close(self._pipe)
+            self._pipe = None
+        if self._scratch:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            self._scratch = False
+
+    close = stop
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
