@@ -4,6 +4,7 @@
 # has, and prints the folder it is installed in:
 #
 #     sh scripts/windows-qt.sh        # -> ~/.cache/ostra-varnik/qt-6.4.2-windows-<key>
+#     sh scripts/windows-qt.sh --where  # the folder it would use, built or not
 #
 # The key is made from the Qt version, the cross compiler's version and the
 # options below, so a change to any of them builds a new Qt beside the old.
@@ -14,6 +15,11 @@
 # Widgets and the Windows platform plugin only; no OpenGL, D-Bus, network,
 # SQL, XML or test library. Text is drawn by Qt's bundled FreeType and
 # HarfBuzz, so that the carried faces look on Windows as they do on Linux.
+# Debian's source leaves out the Wintab header (its licence forbids
+# changes), so there are no tablet events.
+#
+# A build that stops half way (or whose options change) goes on where it
+# was: the work folder is kept per Qt version until a build completes.
 set -eu
 
 cache=${OSTRA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ostra-varnik}
@@ -27,21 +33,43 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | sed 's/-[^-]*
 # What decides the build: change any of it and the key changes.
 options="-DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-  -DQT_FEATURE_opengl=OFF -DQT_FEATURE_dbus=OFF -DQT_FEATURE_network=OFF
-  -DQT_FEATURE_sql=OFF -DQT_FEATURE_xml=OFF -DQT_FEATURE_testlib=OFF
-  -DQT_FEATURE_printsupport=OFF -DQT_FEATURE_concurrent=OFF
-  -DQT_FEATURE_sql=OFF -DQT_FEATURE_vulkan=OFF -DQT_FEATURE_icu=OFF
-  -DQT_FEATURE_zstd=OFF -DQT_FEATURE_jpeg=OFF -DQT_FEATURE_gif=OFF
-  -DQT_FEATURE_freetype=ON -DQT_FEATURE_system_freetype=OFF
-  -DQT_FEATURE_harfbuzz=ON -DQT_FEATURE_system_harfbuzz=OFF
-  -DQT_FEATURE_png=ON -DQT_FEATURE_system_png=OFF
-  -DQT_FEATURE_system_zlib=OFF -DQT_FEATURE_system_pcre2=OFF
-  -DQT_FEATURE_system_doubleconversion=OFF
-  -DQT_FEATURE_accessibility=ON -DQT_FEATURE_direct2d=OFF
-  -DQT_FEATURE_style_windowsvista=ON"
+  -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF -DFEATURE_network=OFF
+  -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF
+  -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+  -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
+  -DFEATURE_harfbuzz=ON -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_png=ON -DFEATURE_system_png=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_accessibility=ON -DFEATURE_direct2d=OFF
+  -DFEATURE_tabletevent=OFF"
 compiler=$($cross-g++-posix --version | head -n 1)
 key=$(printf '%s\n%s\n%s\n' "$version" "$compiler" "$options" | sha256sum | cut -c1-12)
 prefix=$cache/qt-$version-windows-$key
+
+# The Qt it builds is used with this toolchain file, kept beside it: the
+# cross compilers, and where their libraries and this Qt are found.
+write_toolchain() {
+    cat >"$1" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(CMAKE_C_COMPILER $cross-gcc-posix)
+set(CMAKE_CXX_COMPILER $cross-g++-posix)
+set(CMAKE_RC_COMPILER $cross-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/$cross \${CMAKE_CURRENT_LIST_DIR})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+}
+
+if [ "${1:-}" = "--where" ]; then
+    echo "$prefix"
+    exit 0
+fi
 
 if [ -f "$prefix/.complete" ]; then
     log "using the cached Qt in $prefix"
@@ -49,11 +77,11 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-work=$cache/work-$key
-rm -rf "$work" "$prefix"
+work=$cache/work-qt-$version
+rm -rf "$prefix"
 mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 
-# deb-src twins of the machine's own sources, one822 and one-line style.
+# deb-src twins of the machine's own sources, deb822 and one-line style.
 for file in /etc/apt/sources.list.d/*.sources; do
     [ -f "$file" ] || continue
     sed 's/^Types:.*/Types: deb-src/' "$file" >"$work/apt/sources.list.d/$(basename "$file")"
@@ -69,24 +97,17 @@ apt_private() {
         -o Dir::Cache="$work/apt/cache" \
         -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)" "$@"
 }
-log "fetching Debian's source of qt6-base $version"
-apt_private update >&2
-(cd "$work/src" && apt_private source --download-only "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >&2)
+if [ ! -f "$work/src/qtbase/CMakeLists.txt" ]; then
+    log "fetching Debian's source of qt6-base $version"
+    rm -rf "$work/src" && mkdir -p "$work/src"
+    apt_private update >&2
+    (cd "$work/src" && apt_private source --download-only "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >&2)
+    dsc=$(ls "$work"/src/*.dsc)
+    dpkg-source --no-check -x "$dsc" "$work/src/qtbase" >&2
+fi
 dsc=$(ls "$work"/src/*.dsc)
-dpkg-source --no-check -x "$dsc" "$work/src/qtbase" >&2
 
-cat >"$work/toolchain.cmake" <<EOF
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR AMD64)
-set(CMAKE_C_COMPILER $cross-gcc-posix)
-set(CMAKE_CXX_COMPILER $cross-g++-posix)
-set(CMAKE_RC_COMPILER $cross-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/$cross)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
+write_toolchain "$work/toolchain.cmake"
 
 log "configuring (the host's Qt $version tools from /usr)"
 # shellcheck disable=SC2086
@@ -99,9 +120,23 @@ cmake -S "$work/src/qtbase" -B "$work/build" -G Ninja \
 log "building with $jobs jobs"
 cmake --build "$work/build" --parallel "$jobs" >&2
 cmake --install "$work/build" >&2
-# The toolchain file goes with the Qt it built, for the program's build.
-cp "$work/toolchain.cmake" "$prefix/toolchain.cmake"
-cp "$work/src/qtbase/LICENSES/LGPL-3.0-only.txt" "$work/src/qtbase/LICENSES/GPL-3.0-only.txt" "$prefix/" 2>/dev/null || true
+write_toolchain "$prefix/toolchain.cmake"
+# Qt's licence, and what the LGPL asks a user be able to rebuild it from.
+cp "$work/src/qtbase/LICENSES/LGPL-3.0-only.txt" "$work/src/qtbase/LICENSES/GPL-3.0-only.txt" "$prefix/"
+# The licences of the code Qt carries inside the three libraries.
+for part in blake2 double-conversion easing freetype harfbuzz-ng icc libpng md4c md5 pcre2 pixman \
+            rfc6234 sha1 sha3 tinycbor zlib; do
+    mkdir -p "$prefix/3rdparty-licenses/$part"
+    for file in "$work/src/qtbase/src/3rdparty/$part"/*; do
+        case "$(basename "$file")" in
+            *LICEN[CS]E* | COPYING* | qt_attribution.json) cp "$file" "$prefix/3rdparty-licenses/$part/" ;;
+        esac
+    done
+done
+{
+    basename "$dsc" .dsc
+    printf '%s\n' $options
+} >"$prefix/qt-source.txt"
 touch "$prefix/.complete"
 rm -rf "$work"
 log "installed in $prefix"
