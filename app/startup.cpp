@@ -18,9 +18,11 @@ void SetUpApplication(QApplication& application)
     QApplication::setApplicationDisplayName(QStringLiteral("Ostra Varnik"));
     QApplication::setApplicationName(QStringLiteral("ostra-varnik"));
     QApplication::setApplicationVersion(QStringLiteral(OSTRA_VERSION));
+#if !defined(Q_OS_WIN)
     // The desktop entry's name: the app id on Wayland, and how the desktop
-    // finds the icon and the menu entry.
+    // finds the icon and the menu entry. (Windows has neither.)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.OstraVarnik"));
+#endif
     // The 16-colour bitmap with its olive key colour made transparent, as the
     // buttons' glyphs: the same picture as the installed PNG icon, read
     // without a PNG decoder.
