@@ -7,6 +7,12 @@
 #include <string>
 #include <system_error>
 
+#if defined(_WIN32)
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#endif
+
 namespace numeric_field {
 
 namespace {
@@ -14,6 +20,42 @@ namespace {
 bool isDigit(char16_t ch)
 {
     return ch >= u'0' && ch <= u'9';
+}
+
+// The extended value nearest to a plain decimal number ("-"? digits, then
+// "." and digits or not). With glibc the C++ library reads it exactly; the
+// MinGW-w64 build of the same library reads a long double as a double and
+// widens it, losing its last eleven bits, so on Windows the C library's
+// strtold reads it, exact too, given the decimal point of the C locale in
+// force. Either way a result beyond the range, or below the normal range,
+// is out of range.
+std::errc readExtended(const std::string& number, Extended& value)
+{
+#if defined(_WIN32)
+    std::string local;
+    local.reserve(number.size() + 4);
+    for (const char ch : number) {
+        if (ch == '.')
+            local += std::localeconv()->decimal_point;
+        else
+            local.push_back(ch);
+    }
+    char* end = nullptr;
+    errno = 0;
+    const Extended read = std::strtold(local.c_str(), &end);
+    if (end != local.c_str() + local.size())
+        return std::errc::invalid_argument;
+    if (errno == ERANGE)
+        return std::errc::result_out_of_range;
+    value = read;
+    return std::errc{};
+#else
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                           std::chars_format::fixed);
+    if (ec == std::errc{} && ptr != number.data() + number.size())
+        return std::errc::invalid_argument;
+    return ec;
+#endif
 }
 
 // Caret and selection inside the text, the caret at one end of a selection.
@@ -239,8 +281,7 @@ std::optional<Extended> Rules::parse(std::u16string_view text) const
     }
 
     Extended value = 0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::fixed);
+    const std::errc ec = readExtended(number, value);
     if (ec == std::errc::result_out_of_range) {
         // Too large keeps its sign at the largest extended value; too small
         // is zero.
@@ -248,7 +289,7 @@ std::optional<Extended> Rules::parse(std::u16string_view text) const
             return negative ? -largest : largest;
         return negative ? -0.0L : 0.0L;
     }
-    if (ec != std::errc{} || ptr != number.data() + number.size())
+    if (ec != std::errc{})
         return std::nullopt;
     return value;
 }

@@ -158,6 +158,37 @@ TEST(ReadValue, MagnitudesBeyondTheDoubleRangeStayFiniteWithTheirSign)
     EXPECT_EQ(kCelsius.ReadValue(std::u16string(1 << 20, u'0') + u"42"), 42.0);
 }
 
+TEST(Parse, ReadsTheNearestExtendedValueToTheLastBit)
+{
+    // Each of these lies between two doubles: read as a double and widened,
+    // its last bits would differ from the extended literal's.
+    struct Row {
+        std::u16string_view text;
+        Extended expected;
+    };
+    const Row rows[] = {
+        {u"-173.15", -173.15L},
+        {u"0.1", 0.1L},
+        {u"310.15", 310.15L},
+        {u"98.6", 98.6L},
+        {u"-459.67", -459.67L},
+        {u"9726.85", 9726.85L},
+        {u"1,234.56789", 1234.56789L},
+        {u"0.000000000000000000001", 1e-21L},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Printable(row.text));
+        EXPECT_EQ(kCelsius.parse(row.text), std::optional<Extended>(row.expected));
+    }
+    // A megabyte of decimals, and the same in a comma-decimal region.
+    EXPECT_EQ(kCelsius.parse(u"0." + std::u16string(1 << 20, u'3')), std::optional<Extended>(1.0L / 3.0L));
+    EXPECT_EQ(Rules(kSignedSettings, kCommaPoint).parse(u"-173,15"), std::optional<Extended>(-173.15L));
+    // Below the normal extended range is zero, beyond it the largest value.
+    EXPECT_EQ(kCelsius.parse(u"0." + std::u16string(4940, u'0') + u"1"), std::optional<Extended>(0.0L));
+    EXPECT_EQ(kCelsius.parse(u"1" + std::u16string(5000, u'0')),
+              std::optional<Extended>(std::numeric_limits<Extended>::max()));
+}
+
 // ---------------------------------------------------------------------------
 // Number test, decimal part full, spacing test
 
