@@ -12,6 +12,8 @@
 
 class QMenu;
 
+// TAdvEdit: the numeric field's class (the converter's AdvEditK, AdvEditC and
+// AdvEditF).
 class TAdvEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool Signed READ isSigned WRITE setSigned)
