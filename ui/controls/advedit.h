@@ -16,6 +16,8 @@ class QMenu;
 // AdvEditF).
 class TAdvEdit : public QLineEdit {
     Q_OBJECT
+    // Signed, ExcelStyleDecimalSeparator, Precision: the field's settings
+    // (numeric_field::Settings says what each does).
     Q_PROPERTY(bool Signed READ isSigned WRITE setSigned)
     Q_PROPERTY(bool ExcelStyleDecimalSeparator READ excelStyleDecimalSeparator WRITE
                    setExcelStyleDecimalSeparator)
