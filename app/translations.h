@@ -7,8 +7,8 @@ class QCoreApplication;
 // translations built into the program, and with it Qt's own translations for
 // what Qt draws itself (the edit menu, the command line's usage), where the
 // system has them. An English or C session loads nothing; a language
-// without a translation shows English, all of it. Numbers keep following the regional
-// settings on their own.
+// without a translation shows English, all of it. Numbers keep following
+// the regional settings on their own.
 namespace translations {
 
 void Load(QCoreApplication& application);

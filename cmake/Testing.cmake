@@ -56,6 +56,25 @@ function(ostra_add_test)
   endif()
 endfunction()
 
+# One row of a table of test cases, its fields parted by "|" ("A|B|C"): each
+# field into the variable named in its place. A row with another number of
+# fields stops the configuration.
+#
+#   ostra_table_row("<row>" variable...)
+function(ostra_table_row row)
+  string(REPLACE "|" ";" fields "${row}")
+  list(LENGTH fields count)
+  list(LENGTH ARGN expected)
+  if(NOT count EQUAL expected)
+    list(JOIN ARGN ", " names)
+    message(FATAL_ERROR "test table row \"${row}\": ${count} fields, ${expected} expected (${names})")
+  endif()
+  foreach(name IN LISTS ARGN)
+    list(POP_FRONT fields field)
+    set(${name} "${field}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
 # A widget test: a QtTest program linked with the program's start-up, run on
 # Qt's offscreen platform in the C locale unless ENVIRONMENT says otherwise
 # (a later NAME=VALUE wins).

@@ -1,25 +1,25 @@
 #!/bin/sh
-# The translations are current: lupdate, run over the program's sources
-# into a scratch copy of every .ts file, changes nothing (no source string
-# is missing, none is left over), and no language has an unfinished,
-# vanished or obsolete entry.
+# The translations are current: the update the target update_translations
+# makes (UPDATE: translations/update_translations.sh), run on a scratch copy
+# of every .ts file, changes nothing (no source string is missing, none is
+# left over), and no language has an unfinished, vanished or obsolete entry.
 #
-#     check_current.sh LUPDATE SOURCE_DIR TS_FILE...
+#     check_current.sh UPDATE LUPDATE SOURCE_DIR TS_FILE...
 set -u
-lupdate=$1
-source_dir=$2
-shift 2
+update=$1
+lupdate=$2
+source_dir=$3
+shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for ts in "$@"; do
     name=$(basename "$ts")
     cp "$ts" "$work/$name"
-    # The same call as the one that writes the committed files (README).
-    (cd "$source_dir" && "$lupdate" -silent -locations none -no-obsolete -I . app ui -ts "$work/$name") \
+    sh "$update" "$lupdate" "$source_dir" "$work/$name" \
         >"$work/lupdate.log" 2>&1 || { cat "$work/lupdate.log"; echo "lupdate failed on $name"; status=1; continue; }
     if ! cmp -s "$ts" "$work/$name"; then
-        echo "$name is not current with the sources; run lupdate as the README says, then translate:"
+        echo "$name is not current with the sources; run cmake --build <build folder> --target update_translations, then translate:"
         diff -u "$ts" "$work/$name" | head -40
         status=1
     fi

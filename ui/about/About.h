@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+// TAboutBox: the About box's class; its controls come from the form
+// (About.ui) as members.
 class TAboutBox : public QDialog, public Ui::TAboutBox {
     Q_OBJECT
 
@@ -17,9 +19,10 @@ public:
     QUrl homePage() const;
 
 public slots:
+    // The OK button's (OkBitBtn's) click: closes the box.
     void OkBitBtnClick();
-    // Asks the desktop to open the home page; the box stays open whatever
-    // comes of it.
+    // The home page button's (UrlBtn's) click: asks the desktop to open the
+    // home page; the box stays open whatever comes of it.
     void UrlBtnClick();
     // Esc and the title bar's close box work as OK.
     void reject() override;
@@ -28,5 +31,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The one About box, created hidden at start-up and shown again at every opening.
+// AboutBox: the one About box, created hidden at start-up and shown again at
+// every opening.
 extern TAboutBox* AboutBox;

@@ -12,8 +12,12 @@
 
 class QMenu;
 
+// TAdvEdit: the numeric field's class (the converter's AdvEditK, AdvEditC and
+// AdvEditF).
 class TAdvEdit : public QLineEdit {
     Q_OBJECT
+    // Signed, ExcelStyleDecimalSeparator, Precision: the field's settings
+    // (numeric_field::Settings says what each does).
     Q_PROPERTY(bool Signed READ isSigned WRITE setSigned)
     Q_PROPERTY(bool ExcelStyleDecimalSeparator READ excelStyleDecimalSeparator WRITE
                    setExcelStyleDecimalSeparator)

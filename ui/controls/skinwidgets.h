@@ -13,12 +13,14 @@
 #include <QToolButton>
 #include <QWidget>
 
-// The skin: paints the skin picture unscaled at the top-left corner, cuts the
-// window to the stored region and moves the window while its body is dragged
-// with the left button.
+// TCoolForm, the skin: paints the skin picture unscaled at the top-left
+// corner, cuts the window to the stored region and moves the window while its
+// body is dragged with the left button.
 class TCoolForm : public QWidget {
     Q_OBJECT
+    // The resource of the skin picture.
     Q_PROPERTY(QString Picture READ picture WRITE setPicture)
+    // Mask2: the resource of the window region's stored bytes (regiondata.h).
     Q_PROPERTY(QString Mask2 READ mask2 WRITE setMask2)
 
 public:
@@ -57,7 +59,8 @@ private:
     QPoint grabOffset_;
 };
 
-// A picture drawn unscaled at its top-left corner, sharp at any density.
+// TImage: a picture drawn unscaled at its top-left corner, sharp at any
+// density.
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Picture READ picture WRITE setPicture)
@@ -76,8 +79,9 @@ private:
     DensityPicture picture_;
 };
 
-// A unit label: fixed size, transparent, and it keeps mouse presses to
-// itself so that a press on it moves nothing.
+// TLabel: a text label (the unit symbols, the About box's lines): fixed
+// size, transparent, and it keeps mouse presses to itself so that a press on
+// it moves nothing.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(int FontHeight READ fontHeight WRITE setFontHeight)
@@ -106,9 +110,9 @@ private:
     bool autoSize_ = false;
 };
 
-// A flat picture button that never takes the focus. Its glyph holds
-// NumGlyphs frames side by side: normal, then disabled; the colour of the
-// bottom-left pixel is transparent.
+// TSpeedButton: a flat picture button that never takes the focus. Its glyph
+// (the picture) holds NumGlyphs frames side by side: normal, then disabled;
+// the colour of the bottom-left pixel is transparent.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(QString Glyph READ glyph WRITE setGlyph)

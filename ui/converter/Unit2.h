@@ -3,6 +3,8 @@
 // The converter window: a borderless thermometer holding the kelvin, Celsius
 // and Fahrenheit fields. Whenever a key is released in a field, that field is
 // held within its scale's limits and the other two are rewritten from it.
+// Unit2 is the window's unit, as its stored form names it: Unit2.ui the form,
+// Unit2.h and Unit2.cpp its class.
 
 #include "ui/controls/advedit.h"
 #include "ui/controls/skinwidgets.h"
@@ -10,6 +12,8 @@
 
 #include <QWidget>
 
+// TVarnikform: the converter window's class; its controls (AdvEditK and the
+// others) come from the form as members.
 class TVarnikform : public QWidget, public Ui::TVarnikform {
     Q_OBJECT
 
@@ -19,12 +23,15 @@ public:
 public slots:
     // The window's first activation writes the example values.
     void FormActivate();
+    // A key released in AdvEditK (kelvin), AdvEditC (Celsius) or AdvEditF
+    // (Fahrenheit): after any key but F1 and F3 the field is held within its
+    // limits and the other two follow.
     void AdvEditKKeyUp(int key, Qt::KeyboardModifiers shift);
     void AdvEditCKeyUp(int key, Qt::KeyboardModifiers shift);
     void AdvEditFKeyUp(int key, Qt::KeyboardModifiers shift);
-    // Help: shows the About box.
+    // Help (SpeedButton2's click): shows the About box.
     void BitBtn1Click();
-    // Quit: closes the window, which ends the program.
+    // Quit (SpeedButton1's click): closes the window, which ends the program.
     void BitBtn2Click();
 
 protected:
@@ -38,5 +45,5 @@ private:
     bool firstActivationDone_ = false;
 };
 
-// The one converter window, created at start-up.
+// Varnikform: the one converter window, created at start-up.
 extern TVarnikform* Varnikform;

@@ -95,9 +95,13 @@ public:
     // as that number in the regional format.
     State assignStoredText(State state, std::u16string_view stored) const;
 
-    // ReadValue and WriteValue.
+    // The field's value: its text read as a number and rounded to a double.
+    // An empty text, or one that does not parse, reads as 0; a magnitude
+    // beyond the double range reads as the largest double with its sign.
     double ReadValue(std::u16string_view text) const;
     double ReadValue(const State& state) const { return ReadValue(state.text); }
+    // A value written into the field: assigned as its text, so shown with
+    // Precision decimals.
     State WriteValue(State state, double value) const;
 
     State focusIn(State state) const;

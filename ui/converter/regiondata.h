@@ -32,8 +32,7 @@ struct Region {
 // follow the layout (sizes that disagree, a header size other than 32, a type
 // other than 1, a count that does not fit, N beyond the data, a rectangle
 // with right < left or bottom < top, or one outside the bounding box) give
-// no region. Never reads past the
-// data.
+// no region. Never reads past the data.
 std::optional<Region> Parse(std::span<const std::uint8_t> bytes);
 
 // The bytes of a region, in the same layout.

@@ -31,8 +31,8 @@ struct Event {
     int key = 0;
     Qt::KeyboardModifiers modifiers;
     QString text;  // the key's text, or the clipboard's
-    int x = 0;     // Click: the field (0..2) in y, the point in x
-    int field = 0;
+    int x = 0;     // Click: the point's x in the field; Repeat: how many presses the held key gives
+    int field = 0; // Click: the field, 0..2 (kelvin, Celsius, Fahrenheit)
 
     QString describe() const
     {

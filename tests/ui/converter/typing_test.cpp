@@ -19,7 +19,7 @@ namespace {
 // so that the release reaches whichever field has the focus then), or a text
 // typed key by key.
 struct Step {
-    enum Kind { Key, Text, Paste, ContextPaste, Leave } kind = Key;
+    enum Kind { Key, Text, Paste, ContextPaste } kind = Key;
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers;
     QString text;
@@ -98,8 +98,6 @@ private:
         case Step::ContextPaste:
             QGuiApplication::clipboard()->setText(step.text);
             triggerMenuAction(QStringLiteral("edit-paste"));
-            break;
-        case Step::Leave:
             break;
         }
     }
