@@ -16,7 +16,8 @@
 # SQL, XML or test library. Text is drawn by Qt's bundled FreeType and
 # HarfBuzz, so that the carried faces look on Windows as they do on Linux.
 # Debian's source leaves out the Wintab header (its licence forbids
-# changes), so there are no tablet events.
+# changes), so there are no tablet events; with no OpenGL, no dynamic
+# OpenGL either (Qt 6.4 would still ask for it).
 #
 # A build that stops half way (or whose options change) goes on where it
 # was: the work folder is kept per Qt version until a build completes.
@@ -44,7 +45,7 @@ options="-DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_doubleconversion=OFF
   -DFEATURE_accessibility=ON -DFEATURE_direct2d=OFF
-  -DFEATURE_tabletevent=OFF"
+  -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF"
 compiler=$($cross-g++-posix --version | head -n 1)
 key=$(printf '%s\n%s\n%s\n' "$version" "$compiler" "$options" | sha256sum | cut -c1-12)
 prefix=$cache/qt-$version-windows-$key
