@@ -17,7 +17,8 @@
 # HarfBuzz, so that the carried faces look on Windows as they do on Linux.
 # Debian's source leaves out the Wintab header (its licence forbids
 # changes), so there are no tablet events; with no OpenGL, no dynamic
-# OpenGL either (Qt 6.4 would still ask for it).
+# OpenGL either (Qt 6.4 would still ask for it), and no DirectWrite font
+# engine without Direct2D (its platform plugin would not link).
 #
 # A build that stops half way (or whose options change) goes on where it
 # was: the work folder is kept per Qt version until a build completes.
@@ -44,7 +45,7 @@ options="-DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
   -DFEATURE_png=ON -DFEATURE_system_png=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_doubleconversion=OFF
-  -DFEATURE_accessibility=ON -DFEATURE_direct2d=OFF
+  -DFEATURE_accessibility=ON -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF"
 compiler=$($cross-g++-posix --version | head -n 1)
 key=$(printf '%s\n%s\n%s\n' "$version" "$compiler" "$options" | sha256sum | cut -c1-12)
