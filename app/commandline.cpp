@@ -10,7 +10,9 @@
 #include <vector>
 
 #if defined(Q_OS_WIN)
+#if !defined(NOMINMAX)
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
