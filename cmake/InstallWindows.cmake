@@ -25,6 +25,14 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll)
   install(FILES ${path} DESTINATION .)
 endforeach()
 
+# Debian's MinGW runtime DLLs and the Qt build keep their symbols; the
+# program's folder needs none of them (CPack strips the program itself).
+install(CODE "
+  file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(dll IN LISTS dlls)
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()")
+
 # The licences: the program's, the carried faces', Qt's (LGPL 3, which
 # builds on the GPL 3) and the runtime's.
 set(OSTRA_WINDOWS_LICENSES_DIR ${CMAKE_BINARY_DIR}/licenses)
