@@ -301,7 +301,12 @@ def session(args, logs):
         mutter.key("F3")
         status = app.finish()
         check(status == 0, f"F3 ends the program with status 0: {status}")
-        said = app.said()
+        # Qt 6.4's Wayland client, ending with the program, at times destroys
+        # the mutex of its event thread while that thread still holds it, and
+        # says so (seen once in many runs, under load). That one line, after
+        # a clean exit, is Qt's; anything else the program says fails.
+        said = "\n".join(line for line in app.said().splitlines()
+                          if not (status == 0 and line == "QMutex: destroying locked mutex"))
         check(said == "", "the program says nothing on stderr" + (f": {said[-2000:]}" if said else ""))
     finally:
         if app is not None:
