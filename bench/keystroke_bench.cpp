@@ -7,8 +7,8 @@
 // backing store in memory, and nothing is sent to a display server.
 
 #include "ui/converter/Unit2.h"
-#include "ui/converter/numericfieldrules.h"
-#include "ui/converter/synchronisation.h"
+#include "core/numericfieldrules.h"
+#include "core/synchronisation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -84,19 +84,19 @@ function(add_widget_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENVIRONMENT")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE startup Qt6::Test)
+  target_link_libraries(${name} PRIVATE startup test_support Qt6::Test)
   ostra_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>
                  ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT})
 endfunction()
 
 # A unit test (GoogleTest, no toolkit): each of its cases a test of its own in
 # the Linux build; in the Windows build the whole program, run under Wine in
-# a prefix of its own (tests/windows/wine_run.py), so that the arithmetic is
+# a prefix of its own (tests/sessions/windows/wine_run.py), so that the arithmetic is
 # proven on the platform it is built for.
 function(ostra_add_unit_test target)
   if(WIN32)
     ostra_add_test(NAME ${target}_under_wine TIMEOUT 300 LABELS windows
-      COMMAND ${OSTRA_PYTHON} ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.py $<TARGET_FILE:${target}>)
+      COMMAND ${OSTRA_PYTHON} ${PROJECT_SOURCE_DIR}/tests/sessions/windows/wine_run.py $<TARGET_FILE:${target}>)
   else()
     gtest_discover_tests(${target})
   endif()

@@ -1,6 +1,6 @@
 #include "region.hpp"
 
-#include "ui/converter/regiondata.h"
+#include "core/regiondata.h"
 
 #include <algorithm>
 #include <array>

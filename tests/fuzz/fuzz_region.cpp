@@ -4,7 +4,7 @@
 // rectangles then become the boxes the window is cut to, as the skin makes
 // them, and no edge, width or height may overflow on the way.
 
-#include "ui/converter/regiondata.h"
+#include "core/regiondata.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // (so that a hand-written seed reads the way it is meant), and the report of
 // a broken invariant before the process aborts.
 
-#include "tests/ui/converter/rules_test_support.h"
-#include "ui/converter/numericfieldrules.h"
+#include "tests/support/rules_test_support.h"
+#include "core/numericfieldrules.h"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // numeric field's rules. Keys that only move the caret or the selection are
 // left to the line edit; everything else is handled or dropped here.
 
-#include "ui/converter/numericfieldrules.h"
+#include "core/numericfieldrules.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "ui/controls/skinwidgets.h"
 
-#include "ui/converter/regiondata.h"
+#include "core/regiondata.h"
 
 #include <QBitmap>
 #include <QFile>

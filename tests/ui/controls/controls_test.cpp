@@ -3,7 +3,7 @@
 #include "ui/controls/advedit.h"
 #include "ui/controls/pictures.h"
 #include "ui/controls/skinwidgets.h"
-#include "ui/converter/regiondata.h"
+#include "core/regiondata.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QBuffer>

@@ -10,7 +10,7 @@
 // events in all (default 100000).
 
 #include "app/startup.h"
-#include "conversion/temperature.h"
+#include "core/temperature.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
 #include "tests/support/qt_warnings.h"

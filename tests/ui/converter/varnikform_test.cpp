@@ -2,7 +2,7 @@
 // shape, controls, focus order and dragging.
 
 #include "ui/converter/Unit2.h"
-#include "ui/converter/regiondata.h"
+#include "core/regiondata.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QFile>

@@ -22,7 +22,7 @@ import time
 
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from sessions import FAILURES, AccessibleProgram, Frame, Skin, bare_environment, check, stop_process, wait_for  # noqa: E402
 
 import gi  # noqa: E402
@@ -218,7 +218,7 @@ class Converter(AccessibleProgram):
 
 def session(args, logs):
     scale = args.scale
-    form = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "converter", "Unit2.ui")
+    form = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui", "converter", "Unit2.ui")
     skin = Skin(args.resources, form)
     bounds = skin.bounds
 

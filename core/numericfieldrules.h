@@ -7,7 +7,7 @@
 //
 // Texts are UTF-16, so positions are the same as in the widget's text.
 
-#include "conversion/temperature.h"
+#include "core/temperature.h"
 
 #include <cstddef>
 #include <optional>

@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True
-SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support")
 sys.path.insert(0, SUPPORT)
 from sessions import FAILURES, bare_environment, check  # noqa: E402
 from xserver import XServer  # noqa: E402

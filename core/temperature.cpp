@@ -1,4 +1,4 @@
-#include "conversion/temperature.h"
+#include "core/temperature.h"
 
 #include <cmath>
 

@@ -24,13 +24,13 @@ import pyatspi
 
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from sessions import FAILURES, AccessibleProgram, Skin, check, stop_process, wait_for  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 PROGRAM = sys.argv[1]
 HERE = os.path.dirname(os.path.abspath(__file__))
-SKIN = Skin(os.path.join(HERE, "..", "..", "resources"), os.path.join(HERE, "..", "..", "ui", "converter", "Unit2.ui"))
+SKIN = Skin(os.path.join(HERE, "..", "..", "..", "resources"), os.path.join(HERE, "..", "..", "..", "ui", "converter", "Unit2.ui"))
 # The leak checker of a sanitizer build cannot work under strace: such a
 # build is run without the trace, the normal build with it.
 TRACED = "--no-trace" not in sys.argv[2:]

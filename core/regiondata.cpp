@@ -1,4 +1,4 @@
-#include "ui/converter/regiondata.h"
+#include "core/regiondata.h"
 
 #include <algorithm>
 

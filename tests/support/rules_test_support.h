@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/converter/numericfieldrules.h"
+#include "core/numericfieldrules.h"
 
 #include <ostream>
 #include <string>

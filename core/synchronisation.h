@@ -8,7 +8,7 @@
 // Field is anything with double ReadValue() and void WriteValue(double); the
 // converter window passes its three numeric fields.
 
-#include "conversion/temperature.h"
+#include "core/temperature.h"
 
 namespace synchronisation {
 

@@ -22,13 +22,13 @@ import time
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from sessions import FAILURES, Skin, check, run, wait_for  # noqa: E402
 from wine import Wine  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 ZIP = sys.argv[1]
-SKIN = Skin(os.path.join(HERE, "..", "..", "resources"), os.path.join(HERE, "..", "..", "ui", "converter", "Unit2.ui"))
+SKIN = Skin(os.path.join(HERE, "..", "..", "..", "resources"), os.path.join(HERE, "..", "..", "..", "ui", "converter", "Unit2.ui"))
 KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
 # Where the fields are in the window, as the form places them (their middles).
 FIELDS = {"K": (69 + 25, 50 + 10), "C": (69 + 25, 110 + 10), "F": (69 + 25, 170 + 10)}

@@ -15,7 +15,7 @@ import zipfile
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from sessions import FAILURES, bare_environment, check  # noqa: E402
 from wine import Wine  # noqa: E402
 

@@ -1,4 +1,4 @@
-#include "ui/converter/numericfieldrules.h"
+#include "core/numericfieldrules.h"
 
 #include <algorithm>
 #include <charconv>

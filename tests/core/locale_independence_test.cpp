@@ -1,4 +1,4 @@
-#include "rules_test_support.h"
+#include "tests/support/rules_test_support.h"
 
 #include <gtest/gtest.h>
 

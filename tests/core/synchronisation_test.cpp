@@ -1,5 +1,5 @@
-#include "rules_test_support.h"
-#include "ui/converter/synchronisation.h"
+#include "tests/support/rules_test_support.h"
+#include "core/synchronisation.h"
 
 #include <gtest/gtest.h>
 

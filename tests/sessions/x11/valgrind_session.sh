@@ -11,8 +11,8 @@
 set -u
 program=$1
 suppressions=$(dirname "$0")/valgrind.supp
-# shellcheck source=../support/xserver.sh
-. "$(dirname "$0")/../support/xserver.sh"
+# shellcheck source=../../support/xserver.sh
+. "$(dirname "$0")/../../support/xserver.sh"
 work=$(mktemp -d)
 log=$work/memcheck.log
 pid=""
