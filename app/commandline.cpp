@@ -23,6 +23,7 @@ namespace {
 
 // Qt's own options, which QApplication takes off the command line itself:
 // the ones that come with a value, then the plain switches.
+// clang-format off
 constexpr const char* kQtOptionsWithValue[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
     "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
@@ -32,6 +33,7 @@ constexpr const char* kQtOptionsWithValue[] = {
 constexpr const char* kQtSwitches[] = {
     "reverse", "nograb", "dograb", "sync", "widgetcount", "testability", "graphicssystem",
 };
+// clang-format on
 
 #if defined(Q_OS_WIN)
 // A Windows program of the graphical subsystem starts without a console: what
@@ -47,8 +49,8 @@ void attachToParentConsole()
     const bool errLoose = GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_UNKNOWN;
     if ((!outLoose && !errLoose) || !AttachConsole(ATTACH_PARENT_PROCESS))
         return;
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
     if (console == INVALID_HANDLE_VALUE)
         return;
     if (outLoose)

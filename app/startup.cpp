@@ -42,7 +42,7 @@ int Run(QApplication& application)
 {
     Varnikform->show();
     const int status = application.exec();
-    delete Varnikform;  // and the About box with it
+    delete Varnikform; // and the About box with it
     Varnikform = nullptr;
     AboutBox = nullptr;
     return status;

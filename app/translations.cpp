@@ -14,8 +14,8 @@ bool wantsEnglish(const QStringList& languages)
     if (languages.isEmpty())
         return true;
     const QString first = languages.constFirst();
-    return first == QLatin1String("C") || first == QLatin1String("en") ||
-           first.startsWith(QLatin1String("en-")) || first.startsWith(QLatin1String("en_"));
+    return first == QLatin1String("C") || first == QLatin1String("en") || first.startsWith(QLatin1String("en-")) ||
+           first.startsWith(QLatin1String("en_"));
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 // The window runs on Qt's offscreen platform: painting goes into the
 // backing store in memory, and nothing is sent to a display server.
 
-#include "ui/converter/Unit2.h"
 #include "core/numericfieldrules.h"
 #include "core/synchronisation.h"
+#include "ui/converter/Unit2.h"
 
 #include <benchmark/benchmark.h>
 

@@ -39,7 +39,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kTimeoutMs = 60'000;  // under valgrind a start takes seconds
+constexpr int kTimeoutMs = 60'000; // under valgrind a start takes seconds
 
 double Now()
 {
@@ -229,8 +229,8 @@ int main(int argc, char* argv[])
         if (p.map.empty())
             continue;
         const Stats m = Of(p.map), f = Of(p.frame), r = Of(p.rss);
-        std::printf("summary %s map %.2f %.2f %.2f frame %.2f %.2f %.2f rss %.0f %.0f %.0f\n", p.name.c_str(),
-                    m.median, m.min, m.max, f.median, f.min, f.max, r.median, r.min, r.max);
+        std::printf("summary %s map %.2f %.2f %.2f frame %.2f %.2f %.2f rss %.0f %.0f %.0f\n", p.name.c_str(), m.median,
+                    m.min, m.max, f.median, f.min, f.max, r.median, r.min, r.max);
     }
     return 0;
 }

@@ -50,8 +50,8 @@ std::errc readExtended(const std::string& number, Extended& value)
     value = read;
     return std::errc{};
 #else
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::fixed);
+    const auto [ptr, ec] =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
     if (ec == std::errc{} && ptr != number.data() + number.size())
         return std::errc::invalid_argument;
     return ec;
@@ -146,8 +146,8 @@ std::u16string FormatFixed(Extended value, int precision, char16_t decimalSepara
 
     // First the number is reduced to 18 significant digits, rounded to nearest.
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                         std::chars_format::scientific, 17);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
     std::string significant;
     long exponent = 0;
     if (ec == std::errc{}) {
@@ -238,7 +238,7 @@ std::optional<Extended> Rules::parse(std::u16string_view text) const
     bool negative = false;
     bool seenSign = false;
     bool seenDecimal = false;
-    bool seenOther = false;  // a digit or the decimal separator
+    bool seenOther = false; // a digit or the decimal separator
     std::string integerDigits;
     std::string fractionDigits;
     for (const char16_t ch : text) {
@@ -315,7 +315,7 @@ bool Rules::isNumberLike(std::u16string_view text) const
     std::size_t decimals = 0;
     bool integerLike = true;
     bool decimalLike = true;
-    std::size_t lastThousands = 0;  // position counted from 1; 0: none yet
+    std::size_t lastThousands = 0; // position counted from 1; 0: none yet
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i];
         const std::size_t position = i + 1;
@@ -327,8 +327,8 @@ bool Rules::isNumberLike(std::u16string_view text) const
             integerLike = false;
         // The regional pair counts as well as "," and ".", so that every
         // number a field shows is number-like under any regional settings.
-        const bool decimalChar = ch == u',' || ch == u'-' || ch == u'.' || isDigit(ch) ||
-                                 ch == separators.decimal || ch == separators.thousands;
+        const bool decimalChar = ch == u',' || ch == u'-' || ch == u'.' || isDigit(ch) || ch == separators.decimal ||
+                                 ch == separators.thousands;
         if (!decimalChar)
             decimalLike = false;
         if (ch == separators.thousands) {
@@ -350,8 +350,7 @@ bool Rules::decimalPartFull(const State& state) const
     const std::size_t precision = static_cast<std::size_t>(std::min(settings.Precision, kMaxPrecision));
     const std::size_t afterSeparator = state.text.size() - separator - 1;
     const std::size_t caret = std::min(state.caret, state.text.size());
-    return afterSeparator >= precision && caret >= separator + 1 &&
-           state.text.size() - caret <= precision;
+    return afterSeparator >= precision && caret >= separator + 1 && state.text.size() - caret <= precision;
 }
 
 bool Rules::spacingTestPasses(std::u16string_view text, std::size_t caret) const
@@ -387,7 +386,7 @@ State Rules::typeCharacter(State state, char16_t ch, bool fromKeypadDecimal) con
     const char16_t thou = separators.thousands;
 
     if (ch == kEnter)
-        return state;  // Enter moves the focus at the key press instead
+        return state; // Enter moves the focus at the key press instead
     if (settings.ExcelStyleDecimalSeparator && ch == u'.' && fromKeypadDecimal)
         ch = dec;
     if (!settings.Signed && ch == u'-')
@@ -396,8 +395,7 @@ State Rules::typeCharacter(State state, char16_t ch, bool fromKeypadDecimal) con
         return state;
     if (ch == u'.' && dec != u'.' && thou != u'.')
         return state;
-    const bool allowed = ch == kBackspace || ch == kTab || ch == u',' || ch == u'-' ||
-                         ch == u'.' || isDigit(ch);
+    const bool allowed = ch == kBackspace || ch == kTab || ch == u',' || ch == u'-' || ch == u'.' || isDigit(ch);
     if (!allowed)
         return state;
     return filtered(std::move(state), ch);
@@ -416,8 +414,7 @@ State Rules::filtered(State s, char16_t ch) const
         const std::size_t existing = s.text.find(dec);
         const bool selectionHoldsOne =
             s.hasSelection() &&
-            std::u16string_view(s.text).substr(s.selStart, s.selLength).find(dec) !=
-                std::u16string_view::npos;
+            std::u16string_view(s.text).substr(s.selStart, s.selLength).find(dec) != std::u16string_view::npos;
         if (existing != std::u16string::npos && !selectionHoldsOne)
             return withCaret(std::move(s), existing + 1);
     }
@@ -431,7 +428,7 @@ State Rules::filtered(State s, char16_t ch) const
     if (isDigit(ch) && !s.hasSelection() && decimalPartFull(s)) {
         if (s.caret == s.text.size())
             return s;
-        s.text[s.caret] = ch;  // overwrite the digit to the right
+        s.text[s.caret] = ch; // overwrite the digit to the right
         return withCaret(std::move(s), s.caret + 1);
     }
 

@@ -40,9 +40,9 @@ inline constexpr int kMaxPrecision = 341;
 
 // The settings a field is created with.
 struct Settings {
-    bool Signed = false;                      // "-" may be typed
-    bool ExcelStyleDecimalSeparator = false;  // the keypad's decimal key types the decimal separator
-    int Precision = 2;                        // decimals shown, 0 to kMaxPrecision (held there)
+    bool Signed = false;                     // "-" may be typed
+    bool ExcelStyleDecimalSeparator = false; // the keypad's decimal key types the decimal separator
+    int Precision = 2;                       // decimals shown, 0 to kMaxPrecision (held there)
 };
 
 // What a field holds: its text, the caret, the selection (start and length)
@@ -66,8 +66,7 @@ inline constexpr char16_t kEnter = 13;
 class Rules {
 public:
     Rules() = default;
-    Rules(Settings fieldSettings, Separators fieldSeparators)
-        : settings(fieldSettings), separators(fieldSeparators) {}
+    Rules(Settings fieldSettings, Separators fieldSeparators) : settings(fieldSettings), separators(fieldSeparators) {}
 
     Settings settings;
     Separators separators;
@@ -77,8 +76,8 @@ public:
     State typeCharacter(State state, char16_t ch, bool fromKeypadDecimal = false) const;
 
     // Keys that produce no character and are left to the edit box.
-    State deleteForward(State state) const;  // Delete
-    State cutSelection(State state) const;   // Shift+Delete (the widget copies first)
+    State deleteForward(State state) const; // Delete
+    State cutSelection(State state) const;  // Shift+Delete (the widget copies first)
     State moveCaret(State state, std::size_t position, bool extendSelection) const;
     State selectAll(State state) const;
 

@@ -12,10 +12,8 @@ constexpr std::size_t kRectSize = 16;
 
 std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
-    return static_cast<std::uint32_t>(bytes[offset]) |
-           static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+    return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[offset + 2]) << 16 | static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
 
 Rect readRect(std::span<const std::uint8_t> bytes, std::size_t offset)
@@ -43,8 +41,7 @@ bool wellFormed(const Rect& r)
 
 bool inside(const Rect& r, const Rect& bounds)
 {
-    return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right &&
-           r.bottom <= bounds.bottom;
+    return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right && r.bottom <= bounds.bottom;
 }
 
 } // namespace

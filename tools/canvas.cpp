@@ -38,7 +38,10 @@ double sdEllipse(Pt p, Pt centre, double rx, double ry)
     return k * (k - 1) / grad;
 }
 
-void Strokes::segment(Pt a, Pt b) { segments_.push_back({a, b}); }
+void Strokes::segment(Pt a, Pt b)
+{
+    segments_.push_back({a, b});
+}
 
 void Strokes::line(std::initializer_list<Pt> points)
 {

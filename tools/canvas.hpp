@@ -38,7 +38,10 @@ struct Box {
     double bottom = 0;
 };
 
-inline double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+inline double clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 inline double smoothstep(double edge0, double edge1, double x)
 {
@@ -51,7 +54,10 @@ inline Rgb mix(Rgb a, Rgb b, double t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-inline Rgb times(Rgb c, double f) { return {c.r * f, c.g * f, c.b * f}; }
+inline Rgb times(Rgb c, double f)
+{
+    return {c.r * f, c.g * f, c.b * f};
+}
 
 // Signed distances in logical pixels: negative inside, positive outside.
 double sdBox(Pt p, Box b);

@@ -26,7 +26,10 @@ void put32be(std::vector<std::uint8_t>& out, std::uint32_t v)
         out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-std::uint32_t rowBytes(int width, int bits) { return static_cast<std::uint32_t>((width * bits + 31) / 32 * 4); }
+std::uint32_t rowBytes(int width, int bits)
+{
+    return static_cast<std::uint32_t>((width * bits + 31) / 32 * 4);
+}
 
 // BITMAPFILEHEADER and BITMAPINFOHEADER for an uncompressed bitmap, bottom-up
 // unless `topDown`; the pixels follow the palette, or start at `pixelOffset`
@@ -105,9 +108,15 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& data)
 
 } // namespace
 
-std::uint8_t channel(double v) { return static_cast<std::uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); }
+std::uint8_t channel(double v)
+{
+    return static_cast<std::uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+}
 
-Rgb8 toRgb8(Rgb c) { return {channel(c.r), channel(c.g), channel(c.b)}; }
+Rgb8 toRgb8(Rgb c)
+{
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
 
 IndexedImage quantise(const Canvas& canvas, const Palette16& palette, std::uint8_t transparent)
 {
@@ -140,7 +149,10 @@ IndexedImage quantise(const Canvas& canvas, const Palette16& palette, std::uint8
     return out;
 }
 
-std::int32_t pixelsPerMetre(double scale) { return static_cast<std::int32_t>(std::floor(96 * scale / 0.0254 + 0.5)); }
+std::int32_t pixelsPerMetre(double scale)
+{
+    return static_cast<std::int32_t>(std::floor(96 * scale / 0.0254 + 0.5));
+}
 
 std::vector<std::uint8_t> bmp24(const Canvas& canvas)
 {
@@ -165,8 +177,7 @@ std::vector<std::uint8_t> bmp32(const Canvas& canvas)
 {
     const int w = canvas.width();
     const int h = canvas.height();
-    std::vector<std::uint8_t> out =
-        bitmapHeaders(w, h, 32, 0, pixelsPerMetre(canvas.scale()), true, kBmp32PixelOffset);
+    std::vector<std::uint8_t> out = bitmapHeaders(w, h, 32, 0, pixelsPerMetre(canvas.scale()), true, kBmp32PixelOffset);
     out.resize(kBmp32PixelOffset, 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

@@ -17,12 +17,12 @@ struct Part {
 };
 
 struct ThermometerGeometry {
-    double x = 0;         // centre line
-    double top = 0;       // centre of the tube's rounded top
-    double bulbY = 0;     // centre of the bulb
+    double x = 0;     // centre line
+    double top = 0;   // centre of the tube's rounded top
+    double bulbY = 0; // centre of the bulb
     double tubeRadius = 0;
     double bulbRadius = 0;
-    double rim = 0;       // width of the outline round glass and bulb
+    double rim = 0; // width of the outline round glass and bulb
     double mercuryTop = 0;
     double mercuryRadius = 0;
     std::vector<double> ticks; // heights of scale marks on the glass

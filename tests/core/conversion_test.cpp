@@ -26,9 +26,8 @@ bool sameBits(Extended a, Extended b)
 using Formula = Extended (*)(Extended);
 constexpr Formula kFormulas[6] = {KelvinToCelsius,     KelvinToFahrenheit,  CelsiusToKelvin,
                                   CelsiusToFahrenheit, FahrenheitToCelsius, FahrenheitToKelvin};
-constexpr const char* kFormulaNames[6] = {"KelvinToCelsius",     "KelvinToFahrenheit",
-                                          "CelsiusToKelvin",     "CelsiusToFahrenheit",
-                                          "FahrenheitToCelsius", "FahrenheitToKelvin"};
+constexpr const char* kFormulaNames[6] = {"KelvinToCelsius",     "KelvinToFahrenheit",  "CelsiusToKelvin",
+                                          "CelsiusToFahrenheit", "FahrenheitToCelsius", "FahrenheitToKelvin"};
 
 } // namespace
 
@@ -106,8 +105,8 @@ TEST(Limits, ComparisonsAreStrictAndInExtendedPrecision)
         {Scale::Fahrenheit, justAboveTop, false, true},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "scale " << static_cast<int>(row.scale) << " value "
-                                          << std::hexfloat << row.value);
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << static_cast<int>(row.scale) << " value " << std::hexfloat << row.value);
         EXPECT_EQ(IsBelowLower(row.scale, row.value), row.below);
         EXPECT_EQ(IsAboveUpper(row.scale, row.value), row.above);
     }

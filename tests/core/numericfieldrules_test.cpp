@@ -30,12 +30,12 @@ TEST(Formatting, FixedPointWithTwoDecimalsRoundedFromEighteenDigits)
     const Row rows[] = {
         {37, kPointComma, u"37.00"},
         {0.125, kPointComma, u"0.13"},
-        {2.675, kPointComma, u"2.67"},  // the double lies just below 2.675
+        {2.675, kPointComma, u"2.67"}, // the double lies just below 2.675
         {-0.005, kPointComma, u"-0.01"},
-        {-0.004, kPointComma, u"0.00"},  // never "-0.00"
+        {-0.004, kPointComma, u"0.00"}, // never "-0.00"
         {-0.0L, kPointComma, u"0.00"},
         {0, kPointComma, u"0.00"},
-        {999.995, kPointComma, u"1000.00"},  // the carry makes a new digit
+        {999.995, kPointComma, u"1000.00"}, // the carry makes a new digit
         {-9.995, kPointComma, u"-9.99"},
         // 0.005 in extended lies just below 0.005, but its first 18
         // significant digits round up to 5: shown as 0.01.
@@ -54,8 +54,7 @@ TEST(Formatting, FixedPointWithTwoDecimalsRoundedFromEighteenDigits)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << std::hexfloat << row.value);
-        EXPECT_EQ(Printable(Rules(kSignedSettings, row.separators).format(row.value)),
-                  Printable(row.expected));
+        EXPECT_EQ(Printable(Rules(kSignedSettings, row.separators).format(row.value)), Printable(row.expected));
     }
 }
 
@@ -132,7 +131,7 @@ TEST(ReadValue, ParsesWhatAFieldCanHoldAndGivesZeroOtherwise)
         {u"1e5", kPointComma, 0},
         {u"1,234.5", kPointComma, 1234.5},
         {u"1.234,5", kCommaPoint, 1234.5},
-        {u"1.5", kCommaPoint, 15},  // "." is the thousands separator here
+        {u"1.5", kCommaPoint, 15}, // "." is the thousands separator here
         {u"12,5", kCommaPoint, 12.5},
         {u"1\u202f234,5", Separators{u',', u'\u202f'}, 1234.5},
         {u"1\u0000"sv, kPointComma, 0},
@@ -150,7 +149,7 @@ TEST(ReadValue, MagnitudesBeyondTheDoubleRangeStayFiniteWithTheirSign)
     const std::u16string megabyte(1 << 20, u'9');
     EXPECT_EQ(kCelsius.ReadValue(megabyte), largest);
     EXPECT_EQ(kCelsius.ReadValue(u"-" + megabyte), -largest);
-    EXPECT_EQ(kCelsius.ReadValue(u"1" + std::u16string(400, u'0')), largest);  // fits extended
+    EXPECT_EQ(kCelsius.ReadValue(u"1" + std::u16string(400, u'0')), largest); // fits extended
     // Too small for either range reads as zero.
     EXPECT_EQ(kCelsius.ReadValue(u"0." + std::u16string(6000, u'0') + u"1"), 0.0);
     // Many decimals are read in full.
@@ -167,14 +166,10 @@ TEST(Parse, ReadsTheNearestExtendedValueToTheLastBit)
         Extended expected;
     };
     const Row rows[] = {
-        {u"-173.15", -173.15L},
-        {u"0.1", 0.1L},
-        {u"310.15", 310.15L},
-        {u"98.6", 98.6L},
-        {u"-459.67", -459.67L},
-        {u"9726.85", 9726.85L},
-        {u"1,234.56789", 1234.56789L},
-        {u"0.000000000000000000001", 1e-21L},
+        {u"-173.15", -173.15L},        {u"0.1", 0.1L},
+        {u"310.15", 310.15L},          {u"98.6", 98.6L},
+        {u"-459.67", -459.67L},        {u"9726.85", 9726.85L},
+        {u"1,234.56789", 1234.56789L}, {u"0.000000000000000000001", 1e-21L},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(Printable(row.text));
@@ -203,7 +198,7 @@ TEST(NumberTest, DecidesWhatAssignmentAndPasteTake)
         {u"", kPointComma, false},
         {u"0", kPointComma, true},
         {u"-5", kPointComma, true},
-        {u"1-2", kPointComma, true},  // integer-like, though it reads 0
+        {u"1-2", kPointComma, true}, // integer-like, though it reads 0
         {u"-", kPointComma, true},
         {u"--5", kPointComma, false},
         {u"1.2.3", kPointComma, false},
@@ -221,7 +216,7 @@ TEST(NumberTest, DecidesWhatAssignmentAndPasteTake)
         {u"1\u00002"sv, kPointComma, false},
         {u"1.234,5", kCommaPoint, true},
         {u"1,2,3", kCommaPoint, false},
-        {u".5", kCommaPoint, false},  // a thousands separator at position 1
+        {u".5", kCommaPoint, false}, // a thousands separator at position 1
         {u"1\u202f234,5", Separators{u',', u'\u202f'}, true},
         {u"12\u066b50", Separators{u'\u066b', u'\u066c'}, true},
     };
@@ -239,9 +234,9 @@ TEST(DecimalPartFull, NeedsTheCaretAfterTheSeparatorAndTwoDecimalsToItsRight)
         bool full;
     };
     const Row rows[] = {
-        {u"310.15", 6, true}, {u"310.15", 4, true},  {u"310.15", 5, true},
-        {u"310.15", 3, false}, {u"310.15", 0, false}, {u"310.1", 5, false},
-        {u"310.155", 4, false}, {u"310", 3, false},  {u"", 0, false},
+        {u"310.15", 6, true},   {u"310.15", 4, true},  {u"310.15", 5, true},
+        {u"310.15", 3, false},  {u"310.15", 0, false}, {u"310.1", 5, false},
+        {u"310.155", 4, false}, {u"310", 3, false},    {u"", 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << Printable(row.text) << " caret " << row.caret);
@@ -260,10 +255,9 @@ TEST(SpacingTest, TakesASeparatorOnlyThreeCharactersAfterTheLastThousands)
         bool passes;
     };
     const Row rows[] = {
-        {u"1,234", 5, true},      {u"1,23", 4, false},       {u"1,2345", 6, false},
-        {u"1,234", 0, false},     {u"1,234", 4, false},      {u"1,234,567", 9, true},
-        {u"1,234,567", 8, false}, {u"1,234,5678", 10, false}, {u"12,345", 6, true},
-        {u"1234,567", 1, false},
+        {u"1,234", 5, true},  {u"1,23", 4, false},     {u"1,2345", 6, false},    {u"1,234", 0, false},
+        {u"1,234", 4, false}, {u"1,234,567", 9, true}, {u"1,234,567", 8, false}, {u"1,234,5678", 10, false},
+        {u"12,345", 6, true}, {u"1234,567", 1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << Printable(row.text) << " caret " << row.caret);
@@ -303,6 +297,7 @@ const Settings C = kSignedSettings;
 const Separators PC = kPointComma;
 const Separators CP = kCommaPoint;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Filter, Typing,
     ::testing::Values(
@@ -356,6 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A decimal separator other than "," and "." cannot be typed.
         TypingCase{"KeypadDecimalWithAnArabicSeparator", C, Separators{u'\u066b', u'\u066c'}, At(u"1", 1), u'.', true, At(u"1", 1)}),
     [](const ::testing::TestParamInfo<TypingCase>& row) { return row.param.name; });
+// clang-format on
 
 TEST(Typing, KeypadDecimalInKelvinWithCommaPointReadsAsThousands)
 {
@@ -455,11 +451,11 @@ TEST(TextAssignment, StoredTextsAreNumbersWithAPointShownInTheRegionalFormat)
         {u"98.60", swiss, u"98.60"},
         {u"-459.67", arabic, u"-459\u066b67"},
         {u"12.345", german, u"12,35"},
-        {u"1,234.5", german, u"1234,50"},  // "," is the thousands separator of a stored text
+        {u"1,234.5", german, u"1234,50"}, // "," is the thousands separator of a stored text
         {u"37", german, u"37,00"},
         {u"", german, u""},
         {u"abc", german, u"0,00"},
-        {u"1.2.3", german, u"0,00"},  // two decimal separators: no number
+        {u"1.2.3", german, u"0,00"}, // two decimal separators: no number
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(Printable(row.stored) + " with " + Printable(std::u16string(1, row.separators.decimal)));
@@ -511,7 +507,9 @@ TEST(Paste, TakesOnlyNumberLikeTextAndPlacesTheCaret)
         {"SecondSeparatorIsRefused", C, At(u"37.00", 5), u".5", At(u"37.00", 5)},
         {"ThousandsAreReadAway", C, At(u"", 0), u"1,234", At(u"1234.00", 5)},
         {"PastTheEndIsTheEnd", C, Selected(u"1", 0, 1), u"0000000007", Selected(u"7.00", 0, 4)},
+        // clang-format off
         {"NulIsRefused", C, At(u"1", 1), std::u16string(u"2\0" u"3", 3), At(u"1", 1)},
+        // clang-format on
         {"NonAsciiIsRefused", C, At(u"1", 1), u"\u00b0\U0001F321", At(u"1", 1)},
     };
     for (const Row& row : rows) {
@@ -554,12 +552,10 @@ TEST(Focus, LeavingAlwaysShowsTwoDecimals)
         const char16_t* shown;
     };
     const Row rows[] = {
-        {u"37.5", kPointComma, u"37.50"},    {u"", kPointComma, u"0.00"},
-        {u"-", kPointComma, u"0.00"},        {u"1,234", kPointComma, u"1234.00"},
-        {u"12.", kPointComma, u"12.00"},     {u"-0", kPointComma, u"0.00"},
-        {u"-0.004", kPointComma, u"0.00"},   {u"1,2,3", kPointComma, u"123.00"},
-        {u"310.15", kPointComma, u"310.15"}, {u"37,5", kCommaPoint, u"37,50"},
-        {u"1.5", kCommaPoint, u"15,00"},
+        {u"37.5", kPointComma, u"37.50"},    {u"", kPointComma, u"0.00"},        {u"-", kPointComma, u"0.00"},
+        {u"1,234", kPointComma, u"1234.00"}, {u"12.", kPointComma, u"12.00"},    {u"-0", kPointComma, u"0.00"},
+        {u"-0.004", kPointComma, u"0.00"},   {u"1,2,3", kPointComma, u"123.00"}, {u"310.15", kPointComma, u"310.15"},
+        {u"37,5", kCommaPoint, u"37,50"},    {u"1.5", kCommaPoint, u"15,00"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(Printable(row.text));
@@ -583,7 +579,7 @@ TEST(Escape, BringsBackTheEntryTextSelected)
     EXPECT_EQ(kCelsius.escape(s), want) << "again at the release";
 
     State typed = At(u"12", 2);
-    typed.entryText = u"37.5";  // as it was when the focus came in
+    typed.entryText = u"37.5"; // as it was when the focus came in
     EXPECT_EQ(kCelsius.escape(typed).text, u"37.50");
     typed.entryText = u"";
     EXPECT_EQ(kCelsius.escape(typed).text, u"");
@@ -628,15 +624,15 @@ TEST(BadInput, NoOperationBreaksOnHostileTextOrSeparators)
 {
     std::mt19937 random(20261216);
     const std::u16string alphabet = u"0123456789-.,\u202f\u00a0 e+\u0000\u066b\xd800\xdfff\uffff";
-    const Separators pairs[] = {kPointComma, kCommaPoint, {u'\u066b', u'\u066c'},
+    const Separators pairs[] = {kPointComma,       kCommaPoint,  {u'\u066b', u'\u066c'},
                                 {u',', u'\u202f'}, {u'.', u'.'}, {u'0', u'-'}};
     for (int round = 0; round < 3000; ++round) {
-        const Rules rules({round % 2 == 0, round % 3 == 0, 2}, pairs[static_cast<std::size_t>(round) % std::size(pairs)]);
+        const Rules rules({round % 2 == 0, round % 3 == 0, 2},
+                          pairs[static_cast<std::size_t>(round) % std::size(pairs)]);
         std::u16string text;
         const std::size_t length = random() % 24;
         for (std::size_t i = 0; i < length; ++i)
-            text.push_back(random() % 4 == 0 ? static_cast<char16_t>(random())
-                                             : alphabet[random() % alphabet.size()]);
+            text.push_back(random() % 4 == 0 ? static_cast<char16_t>(random()) : alphabet[random() % alphabet.size()]);
         State s = At(text, random() % (length + 2));
         s.selLength = static_cast<std::size_t>(random() % 5);
         s = rules.typeCharacter(s, static_cast<char16_t>(random() % 128), random() % 2 == 0);

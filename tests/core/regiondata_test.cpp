@@ -55,7 +55,11 @@ TEST(RegionData, AnythingOffTheLayoutIsNoRegion)
         {"HeaderSizeNot32", [](std::vector<std::uint8_t>& b) { PutU32(b, 4, 28); }},
         {"TypeNot1", [](std::vector<std::uint8_t>& b) { PutU32(b, 8, 2); }},
         {"CountTooLargeForTheData", [](std::vector<std::uint8_t>& b) { PutU32(b, 12, 3); }},
-        {"CountOverflowingTheListSize", [](std::vector<std::uint8_t>& b) { PutU32(b, 12, 0x10000001u); PutU32(b, 16, 16); }},
+        {"CountOverflowingTheListSize",
+         [](std::vector<std::uint8_t>& b) {
+             PutU32(b, 12, 0x10000001u);
+             PutU32(b, 16, 16);
+         }},
         {"ListSizeDisagrees", [](std::vector<std::uint8_t>& b) { PutU32(b, 16, 48); }},
         {"RightLeftOfLeft", [](std::vector<std::uint8_t>& b) { PutU32(b, 36 + 16 + 8, 1); }},
         {"BottomAboveTop", [](std::vector<std::uint8_t>& b) { PutU32(b, 36 + 16 + 12, 4); }},
@@ -104,7 +108,8 @@ TEST(RegionData, BoxesAreTheRectanglesCutToWhatAWindowCanShow)
         std::vector<Box> boxes;
     };
     const Case cases[] = {
-        {"the stored kind, taken as it is, in order", {{20, 2, 180, 3}, {0, 3, 10, 9}},
+        {"the stored kind, taken as it is, in order",
+         {{20, 2, 180, 3}, {0, 3, 10, 9}},
          {{20, 2, 160, 1}, {0, 3, 10, 6}}},
         {"the whole 32-bit plane", {{lo, lo, hi, hi}}, {{-kReach, -kReach, 2 * kReach, 2 * kReach}}},
         {"from far left into the window", {{lo, 0, 5, 1}}, {{-kReach, 0, kReach + 5, 1}}},
@@ -120,7 +125,7 @@ TEST(RegionData, BoxesAreTheRectanglesCutToWhatAWindowCanShow)
         const std::vector<Box> boxes = region_data::Boxes(region);
         ASSERT_EQ(boxes.size(), c.boxes.size());
         for (std::size_t i = 0; i < boxes.size(); ++i)
-            EXPECT_EQ(boxes[i], c.boxes[i]) << "box " << i << ": " << boxes[i].x << ", " << boxes[i].y
-                                            << ", " << boxes[i].width << " x " << boxes[i].height;
+            EXPECT_EQ(boxes[i], c.boxes[i]) << "box " << i << ": " << boxes[i].x << ", " << boxes[i].y << ", "
+                                            << boxes[i].width << " x " << boxes[i].height;
     }
 }

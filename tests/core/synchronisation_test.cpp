@@ -1,5 +1,5 @@
-#include "tests/support/rules_test_support.h"
 #include "core/synchronisation.h"
+#include "tests/support/rules_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ enum class Source { K, C, F };
 
 struct Converter {
     explicit Converter(Separators separators = kPointComma)
-        : k{Rules(kKelvinSettings, separators), {}}, c{Rules(kSignedSettings, separators), {}},
+        : k{Rules(kKelvinSettings, separators), {}},
+          c{Rules(kSignedSettings, separators), {}},
           f{Rules(kSignedSettings, separators), {}}
     {
         // The example values, as at the first activation.
@@ -98,8 +99,8 @@ TEST(Synchronisation, EachEntryConvertsToTheOtherTwoScales)
         {Source::F, u"10000", u"5810.93", u"5537.78", u"10000.00"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "field " << static_cast<int>(row.source) << " typed "
-                                          << Printable(row.typed));
+        SCOPED_TRACE(::testing::Message()
+                     << "field " << static_cast<int>(row.source) << " typed " << Printable(row.typed));
         Converter converter;
         converter.typeInto(row.source, row.typed);
         EXPECT_EQ(converter.field(row.source).state.text, row.typed) << "kept as typed";
@@ -118,7 +119,7 @@ TEST(Synchronisation, ClampsTheSourceFieldAtItsLimits)
         const char16_t* kelvin;
         const char16_t* celsius;
         const char16_t* fahrenheit;
-        int sourceWrites;  // clamps written into the source field
+        int sourceWrites; // clamps written into the source field
         std::size_t sourceCaret;
     };
     const Row rows[] = {
@@ -133,8 +134,8 @@ TEST(Synchronisation, ClampsTheSourceFieldAtItsLimits)
         {Source::K, u"10000", u"10000", u"9726.85", u"17540.33", 0, 5},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "field " << static_cast<int>(row.source) << " typed "
-                                          << Printable(row.typed));
+        SCOPED_TRACE(::testing::Message()
+                     << "field " << static_cast<int>(row.source) << " typed " << Printable(row.typed));
         Converter converter;
         TestField& source = converter.field(row.source);
         const int writesBefore = source.writes;
@@ -168,11 +169,11 @@ TEST(Synchronisation, AReleaseWithNothingTypedChangesNothing)
     const State k = converter.k.state;
     const State c = converter.c.state;
     const State f = converter.f.state;
-    converter.keyReleased(Source::C);  // Shift alone
+    converter.keyReleased(Source::C); // Shift alone
     EXPECT_EQ(converter.k.state, k);
     EXPECT_EQ(converter.c.state, c);
     EXPECT_EQ(converter.f.state, f);
-    EXPECT_EQ(converter.k.writes, 2);  // written, but with the same texts
+    EXPECT_EQ(converter.k.writes, 2); // written, but with the same texts
 }
 
 TEST(Synchronisation, UsesTheSeparatorsInForce)
@@ -194,8 +195,8 @@ TEST(Synchronisation, HugeEntriesAreClampedLikeAnyOther)
     EXPECT_EQ(converter.k.state.text, u"10273.15");
     EXPECT_EQ(converter.f.state.text, u"18032.00");
 
-    converter.c.state = converter.c.rules.paste(converter.c.rules.selectAll(converter.c.state),
-                                                u"-" + std::u16string(5000, u'9'));
+    converter.c.state =
+        converter.c.rules.paste(converter.c.rules.selectAll(converter.c.state), u"-" + std::u16string(5000, u'9'));
     converter.keyReleased(Source::C);
     EXPECT_EQ(converter.c.state.text, u"-273.15");
     EXPECT_EQ(converter.k.state.text, u"0.00");
@@ -206,7 +207,7 @@ namespace {
 // A field that fails on a chosen call, with what it was asked for.
 struct FailingField {
     double value = 0;
-    int failingRead = 0;  // the n-th ReadValue throws; 0: none does
+    int failingRead = 0; // the n-th ReadValue throws; 0: none does
     bool writesFail = false;
     int reads = 0;
     std::vector<double> written;
@@ -242,12 +243,12 @@ TEST(Synchronisation, AFailureInTheClampsSkipsTheUpdateOnlyForCelsiusAndFahrenhe
         Failing failing;
         bool escapes;
         bool othersWritten;
-        int sourceReads;  // -1: not checked
+        int sourceReads; // -1: not checked
     };
     const Row rows[] = {
         {"Celsius, nothing fails", Source::C, 20, Failing::None, false, true, 4},
-        {"Celsius, the lower clamp's read: the upper clamp still reads", Source::C, 20, Failing::Read1, false,
-         false, 2},
+        {"Celsius, the lower clamp's read: the upper clamp still reads", Source::C, 20, Failing::Read1, false, false,
+         2},
         {"Celsius, the upper clamp's read", Source::C, 20, Failing::Read2, false, false, 2},
         {"Celsius, writing the lower limit", Source::C, -300, Failing::Write, false, false, 2},
         {"Fahrenheit, the lower clamp's read", Source::F, 20, Failing::Read1, false, false, 2},

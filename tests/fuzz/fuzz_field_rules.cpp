@@ -54,9 +54,8 @@ constexpr std::size_t kLongText = 128;
 // picked by one byte: ASCII stays ASCII, 0x80.. picks from here, 0xff takes
 // the next two bytes as the unit, anything else is Latin-1.
 constexpr std::array<char16_t, 20> kUnusual = {
-    u'\u202f', u'\u00a0', u'\u066b', u'\u066c', u'\u2019', u'\u2009', u'\u2212', u'\u0660',
-    u'\uff10', u'\uff0e', u'\ufeff', u'\uffff', u'\xd800', u'\xdfff', u'\u00b7', u'\u02bc',
-    u'\u0000', u'\u0008', u'\u000d', u'\u0009'};
+    u'\u202f', u'\u00a0', u'\u066b', u'\u066c', u'\u2019', u'\u2009', u'\u2212', u'\u0660', u'\uff10', u'\uff0e',
+    u'\ufeff', u'\uffff', u'\xd800', u'\xdfff', u'\u00b7', u'\u02bc', u'\u0000', u'\u0008', u'\u000d', u'\u0009'};
 
 char16_t UnitFrom(fuzz::Reader& in, const Separators& pair)
 {
@@ -84,7 +83,7 @@ constexpr std::array<Separators, 12> kPairs = {{
     {u',', u' '},
     {u'.', u'\u2019'},
     {u'\u066b', u'.'},
-    {u',', u','},  // the same twice
+    {u',', u','}, // the same twice
     {u'.', u'.'},
     {u'0', u'-'},
 }};
@@ -93,12 +92,24 @@ Separators PairFrom(fuzz::Reader& in)
 {
     std::uint8_t mode = in.byte();
     switch (mode) {
-    case 'P': mode = 0; break;
-    case 'C': mode = 1; break;
-    case 'O': mode = 2; break;
-    case 'X': mode = 3; break;
-    case 'R': mode = 4; break;
-    default: mode = static_cast<std::uint8_t>(mode % 5); break;
+    case 'P':
+        mode = 0;
+        break;
+    case 'C':
+        mode = 1;
+        break;
+    case 'O':
+        mode = 2;
+        break;
+    case 'X':
+        mode = 3;
+        break;
+    case 'R':
+        mode = 4;
+        break;
+    default:
+        mode = static_cast<std::uint8_t>(mode % 5);
+        break;
     }
     switch (mode) {
     case 0:
@@ -137,10 +148,9 @@ Separators PairFrom(fuzz::Reader& in)
         const bool surrogate = ch >= 0xd800 && ch <= 0xdfff;
         return !control && !surrogate && !fuzz::IsDigit(ch) && ch != u'-';
     };
-    const std::string said = "regional \"" + fuzz::Printable(texts[0]) + "\" / \"" +
-                             fuzz::Printable(texts[1]) + "\" gave " + fuzz::Describe(pair);
-    if (!fuzz::Usable(pair) || !usable(std::u16string(1, pair.decimal)) ||
-        !usable(std::u16string(1, pair.thousands)))
+    const std::string said = "regional \"" + fuzz::Printable(texts[0]) + "\" / \"" + fuzz::Printable(texts[1]) +
+                             "\" gave " + fuzz::Describe(pair);
+    if (!fuzz::Usable(pair) || !usable(std::u16string(1, pair.decimal)) || !usable(std::u16string(1, pair.thousands)))
         fuzz::Broken("FromRegional gives a usable pair", said);
     if (usable(texts[0]) && usable(texts[1]) && texts[0] != texts[1] &&
         !(pair.decimal == texts[0][0] && pair.thousands == texts[1][0]))
@@ -205,7 +215,7 @@ double ValueFrom(fuzz::Reader& in, std::uint8_t kind)
         // Hundredths and the halves between them, nudged by a few ulps: where
         // rounding to two decimals can go either way.
         const auto raw = static_cast<std::int64_t>(in.u64());
-        const std::int64_t halves = raw % 4'000'000'000'000'000;  // |v| < 1e16
+        const std::int64_t halves = raw % 4'000'000'000'000'000; // |v| < 1e16
         double v = static_cast<double>(halves) / 200.0;
         const int nudge = static_cast<int>(static_cast<std::int8_t>(in.byte())) % 4;
         for (int i = 0; i < std::abs(nudge); ++i)
@@ -253,19 +263,21 @@ private:
         char16_t ch = 0;
         std::size_t position = 0;
         double value = 0;
-        std::u16string text;  // assigned in place, so that its buffer is reused
+        std::u16string text; // assigned in place, so that its buffer is reused
 
         std::string Describe() const
         {
             const std::string shown = fuzz::Printable(text, argument == Argument::Clip ? 40 : 80);
             switch (argument) {
-            case Argument::None: return name;
+            case Argument::None:
+                return name;
             case Argument::Character:
             case Argument::Keypad:
                 return std::string(name) + "(" + fuzz::Printable(std::u16string(1, ch)) +
                        (argument == Argument::Keypad ? ", keypad)" : ")");
             case Argument::Text:
-            case Argument::Clip: return std::string(name) + "(\"" + shown + "\")";
+            case Argument::Clip:
+                return std::string(name) + "(\"" + shown + "\")";
             case Argument::Position:
             case Argument::Extend:
                 return std::string(name) + "(" + std::to_string(position) +
@@ -287,14 +299,14 @@ private:
         return last;
     }
     std::optional<std::u16string> checkedText;
-    bool textIsAssigned = false;  // the checked text is what assigning it gives
+    bool textIsAssigned = false; // the checked text is what assigning it gives
 
     void Fail(const char* what, const std::string& detail = {})
     {
         fuzz::Broken(what, "after " + last.Describe() + " with " + fuzz::Describe(rules.separators) +
                                (rules.settings.Signed ? ", signed" : ", unsigned") +
-                               (rules.settings.ExcelStyleDecimalSeparator ? ", Excel keypad" : "") +
-                               ": " + fuzz::Describe(s) + (detail.empty() ? "" : " — " + detail));
+                               (rules.settings.ExcelStyleDecimalSeparator ? ", Excel keypad" : "") + ": " +
+                               fuzz::Describe(s) + (detail.empty() ? "" : " — " + detail));
     }
 
     void Apply(State next)
@@ -320,8 +332,8 @@ private:
         // decimals takes a place that a digit may then have; such texts are
         // left out here.
         const auto precision = static_cast<std::size_t>(rules.settings.Precision);
-        if (fuzz::IsDigit(ch) && usable && !OtherThanDigitsAmongDecimals(before) &&
-            Decimals(before) <= precision && Decimals(s) > precision)
+        if (fuzz::IsDigit(ch) && usable && !OtherThanDigitsAmongDecimals(before) && Decimals(before) <= precision &&
+            Decimals(s) > precision)
             Fail("typing a digit does not take the decimals past Precision", "was " + fuzz::Describe(before));
         // Backspace and the sign toggle work to the left of the caret: what
         // stands to its right stays (but for the sign itself). A pair that
@@ -342,8 +354,8 @@ private:
         const std::size_t separator = state.text.find(rules.separators.decimal);
         if (separator == std::u16string::npos)
             return 0;
-        return static_cast<std::size_t>(
-            std::count_if(state.text.begin() + static_cast<std::ptrdiff_t>(separator), state.text.end(), fuzz::IsDigit));
+        return static_cast<std::size_t>(std::count_if(state.text.begin() + static_cast<std::ptrdiff_t>(separator),
+                                                      state.text.end(), fuzz::IsDigit));
     }
 
     bool OtherThanDigitsAmongDecimals(const State& state) const
@@ -373,19 +385,19 @@ private:
             op = static_cast<std::uint8_t>(kOps[op % (sizeof kOps - 1)]);
 
         switch (op) {
-        case 'K':  // the keypad's decimal key
+        case 'K': // the keypad's decimal key
             Type(u'.', true);
             return;
-        case 'k':  // any character, said to come from the keypad's decimal key
+        case 'k': // any character, said to come from the keypad's decimal key
             Type(UnitFrom(in, rules.separators), true);
             return;
-        case 'u':  // any UTF-16 unit
+        case 'u': // any UTF-16 unit
             Type(in.unit(), false);
             return;
         case 'b':
             Type(kBackspace, false);
             return;
-        case 'B': {  // Backspace held down
+        case 'B': { // Backspace held down
             const int count = in.byte() % 16 + 1;
             for (int i = 0; i < count; ++i)
                 Type(kBackspace, false);
@@ -417,11 +429,10 @@ private:
             const std::size_t position = PositionFrom(in, s);
             // Extending keeps the selection's other end where it was: the
             // caret, when there was no selection.
-            const std::size_t anchor = !s.hasSelection()      ? s.caret
+            const std::size_t anchor = !s.hasSelection()       ? s.caret
                                        : s.caret == s.selStart ? s.selStart + s.selLength
                                                                : s.selStart;
-            Said("moveCaret", extend ? Operation::Argument::Extend : Operation::Argument::Position).position =
-                position;
+            Said("moveCaret", extend ? Operation::Argument::Extend : Operation::Argument::Position).position = position;
             Apply(rules.moveCaret(s, position, extend));
             if (s.caret != std::min(position, s.text.size()))
                 Fail("the caret goes where it is moved, within the text");
@@ -464,7 +475,7 @@ private:
             return;
         case 'o':
             Said("focusOut");
-        Apply(rules.focusOut(s));
+            Apply(rules.focusOut(s));
             CheckShown("focusOut");
             return;
         case 'e': {
@@ -479,7 +490,7 @@ private:
                 Fail("Escape selects the whole text");
             return;
         }
-        default:  // a digit, ".", "," or "-"
+        default: // a digit, ".", "," or "-"
             Type(op, false);
             return;
         }

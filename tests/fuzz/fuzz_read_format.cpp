@@ -28,9 +28,9 @@ using conversion::Extended;
 
 namespace {
 
-constexpr std::array<char16_t, 16> kUnusual = {
-    u'\u202f', u'\u00a0', u'\u066b', u'\u066c', u'\u2019', u'\u2212', u'\u0660', u'\uff10',
-    u'\ufeff', u'\uffff', u'\xd800', u'\xdfff', u' ', u'e', u'+', u'\u0000'};
+constexpr std::array<char16_t, 16> kUnusual = {u'\u202f', u'\u00a0', u'\u066b', u'\u066c', u'\u2019', u'\u2212',
+                                               u'\u0660', u'\uff10', u'\ufeff', u'\uffff', u'\xd800', u'\xdfff',
+                                               u' ',      u'e',      u'+',      u'\u0000'};
 
 constexpr std::array<Separators, 10> kPairs = {{
     {u'.', u','},
@@ -40,9 +40,9 @@ constexpr std::array<Separators, 10> kPairs = {{
     {u'.', u'\''},
     {u',', u' '},
     {u'.', u'\u00a0'},
-    {u'.', u'.'},  // unusable: the same twice
-    {u',', u'-'},  // unusable: "-" as thousands
-    {u'5', u','},  // unusable: a digit as decimal
+    {u'.', u'.'}, // unusable: the same twice
+    {u',', u'-'}, // unusable: "-" as thousands
+    {u'5', u','}, // unusable: a digit as decimal
 }};
 
 Separators PairFrom(fuzz::Reader& in)
@@ -162,7 +162,7 @@ void CheckReading(const Separators& pair, const Settings& settings, std::u16stri
 
 struct Value {
     Extended value;
-    bool canonical;  // an encoding the FPU takes as an operand
+    bool canonical; // an encoding the FPU takes as an operand
     const char* kind;
 };
 
@@ -267,14 +267,14 @@ std::string Describe(const Value& v, int precision)
     unsigned char bytes[sizeof(Extended)];
     std::memcpy(bytes, &v.value, sizeof bytes);
     char out[128];
-    std::snprintf(out, sizeof out, "%s %04x:%02x%02x%02x%02x%02x%02x%02x%02x (%.21Lg), precision %d",
-                  v.kind, bytes[9] << 8 | bytes[8], bytes[7], bytes[6], bytes[5], bytes[4], bytes[3],
-                  bytes[2], bytes[1], bytes[0], v.value, precision);
+    std::snprintf(out, sizeof out, "%s %04x:%02x%02x%02x%02x%02x%02x%02x%02x (%.21Lg), precision %d", v.kind,
+                  bytes[9] << 8 | bytes[8], bytes[7], bytes[6], bytes[5], bytes[4], bytes[3], bytes[2], bytes[1],
+                  bytes[0], v.value, precision);
     return out;
 }
 
 struct Formatted {
-    Extended read;  // what the text reads as
+    Extended read; // what the text reads as
     bool valid;
 };
 
@@ -290,8 +290,8 @@ Formatted CheckFormatting(const Value& v, int precision, char16_t decimal)
         if (std::isnan(v.value) && text != numeric_field::FormatFixed(0, precision, decimal))
             fail("NaN is shown as zero");
         if (std::isinf(v.value) &&
-            text != numeric_field::FormatFixed(std::copysign(std::numeric_limits<Extended>::max(), v.value),
-                                               precision, decimal))
+            text != numeric_field::FormatFixed(std::copysign(std::numeric_limits<Extended>::max(), v.value), precision,
+                                               decimal))
             fail("an infinity is shown as the largest value with its sign");
         return {0, false};
     }

@@ -25,8 +25,8 @@ namespace {
 
 std::string Describe(const region_data::Rect& r)
 {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + ")";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
 }
 
 std::uint32_t U32At(const std::uint8_t* p)
@@ -65,9 +65,9 @@ void CheckBoxes(const region_data::Region& region)
             Broken("every rectangle with something inside the reach gives a box", Describe(r));
         const region_data::Box& b = boxes[next++];
         if (b.x != left || b.y != top || b.width != right - left || b.height != bottom - top)
-            Broken("a box is its rectangle cut to the reach",
-                   Describe(r) + " gave " + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " +
-                       std::to_string(b.width) + " x " + std::to_string(b.height));
+            Broken("a box is its rectangle cut to the reach", Describe(r) + " gave " + std::to_string(b.x) + ", " +
+                                                                  std::to_string(b.y) + ", " + std::to_string(b.width) +
+                                                                  " x " + std::to_string(b.height));
         if (std::int64_t{b.x} + b.width > kReach || std::int64_t{b.y} + b.height > kReach)
             Broken("a box ends within the reach", Describe(r));
     }

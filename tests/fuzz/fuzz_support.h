@@ -4,8 +4,8 @@
 // (so that a hand-written seed reads the way it is meant), and the report of
 // a broken invariant before the process aborts.
 
-#include "tests/support/rules_test_support.h"
 #include "core/numericfieldrules.h"
+#include "tests/support/rules_test_support.h"
 
 #include <array>
 #include <cstddef>
@@ -38,19 +38,16 @@ public:
     bool longInput() const { return size_ > kLongInput; }
     std::size_t remaining() const { return empty() ? 0 : size_ - position_; }
 
-    std::uint8_t byte()
-    {
-        return empty() ? std::uint8_t{0} : data_[position_++];
-    }
+    std::uint8_t byte() { return empty() ? std::uint8_t{0} : data_[position_++]; }
 
-    char16_t unit()  // little-endian
+    char16_t unit() // little-endian
     {
         const auto low = static_cast<unsigned>(byte());
         const auto high = static_cast<unsigned>(byte());
         return static_cast<char16_t>(low | high << 8);
     }
 
-    std::uint64_t u64()  // little-endian
+    std::uint64_t u64() // little-endian
     {
         std::uint64_t value = 0;
         for (int shift = 0; shift < 64; shift += 8)
@@ -99,8 +96,7 @@ char16_t UnitFrom(std::uint8_t b, Reader& in, const numeric_field::Separators& p
 inline std::string Describe(const numeric_field::State& s)
 {
     return "\"" + Printable(s.text) + "\" caret " + std::to_string(s.caret) + " selection " +
-           std::to_string(s.selStart) + "+" + std::to_string(s.selLength) + " entry \"" +
-           Printable(s.entryText) + "\"";
+           std::to_string(s.selStart) + "+" + std::to_string(s.selLength) + " entry \"" + Printable(s.entryText) + "\"";
 }
 
 inline std::string Describe(const numeric_field::Separators& p)
@@ -168,10 +164,8 @@ inline bool IsFixedPoint(std::u16string_view text, int precision, char16_t separ
 
 inline bool HasInfOrNan(std::u16string_view text)
 {
-    return text.find(u"inf") != std::u16string_view::npos ||
-           text.find(u"nan") != std::u16string_view::npos ||
-           text.find(u"INF") != std::u16string_view::npos ||
-           text.find(u"NAN") != std::u16string_view::npos;
+    return text.find(u"inf") != std::u16string_view::npos || text.find(u"nan") != std::u16string_view::npos ||
+           text.find(u"INF") != std::u16string_view::npos || text.find(u"NAN") != std::u16string_view::npos;
 }
 
 } // namespace fuzz

@@ -16,7 +16,7 @@
 namespace qt_warnings {
 
 struct Expected {
-    const char* message;  // the whole warning, as Qt words it
+    const char* message; // the whole warning, as Qt words it
 };
 
 // The offscreen platform cuts no window to a shape; the tests compare the
@@ -33,9 +33,8 @@ inline void FailOnWarningsBut(std::initializer_list<Expected> expected)
     QStringList allowed;
     for (const Expected& e : expected)
         allowed << QRegularExpression::escape(QString::fromUtf8(e.message));
-    const QString pattern = allowed.isEmpty()
-                                ? QStringLiteral("^")
-                                : QStringLiteral("^(?!(?:%1)$)").arg(allowed.join(QLatin1Char('|')));
+    const QString pattern =
+        allowed.isEmpty() ? QStringLiteral("^") : QStringLiteral("^(?!(?:%1)$)").arg(allowed.join(QLatin1Char('|')));
     QTest::failOnWarning(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption));
 }
 

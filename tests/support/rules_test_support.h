@@ -29,8 +29,8 @@ inline std::string Printable(std::u16string_view text, std::size_t limit = 80)
 
 inline void PrintTo(const State& s, std::ostream* os)
 {
-    *os << "\"" << Printable(s.text) << "\" caret " << s.caret << " selection " << s.selStart << "+"
-        << s.selLength << " entry \"" << Printable(s.entryText) << "\"";
+    *os << "\"" << Printable(s.text) << "\" caret " << s.caret << " selection " << s.selStart << "+" << s.selLength
+        << " entry \"" << Printable(s.entryText) << "\"";
 }
 
 // A field showing text with the caret at a position and nothing selected.
@@ -54,7 +54,7 @@ inline State Selected(std::u16string text, std::size_t start, std::size_t length
 }
 
 inline const Settings kKelvinSettings{false, false, 2};
-inline const Settings kSignedSettings{true, true, 2};  // Celsius and Fahrenheit
+inline const Settings kSignedSettings{true, true, 2}; // Celsius and Fahrenheit
 inline const Separators kPointComma{u'.', u','};
 inline const Separators kCommaPoint{u',', u'.'};
 

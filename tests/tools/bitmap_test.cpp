@@ -25,9 +25,9 @@ TEST(CommittedPictures, AreBitmapsOfTheirSizes)
         int width, height, bits;
     };
     const Expected table[] = {
-        {"skin.bmp", 200, 350, 32},      {"skin@2x.bmp", 400, 700, 32},   {"help.bmp", 36, 18, 4},
-        {"help@2x.bmp", 72, 36, 4},      {"quit.bmp", 36, 18, 4},         {"quit@2x.bmp", 72, 36, 4},
-        {"mainicon.bmp", 32, 32, 4},     {"mainicon-48.bmp", 48, 48, 4},  {"logo.bmp", 95, 77, 24},
+        {"skin.bmp", 200, 350, 32},    {"skin@2x.bmp", 400, 700, 32},  {"help.bmp", 36, 18, 4},
+        {"help@2x.bmp", 72, 36, 4},    {"quit.bmp", 36, 18, 4},        {"quit@2x.bmp", 72, 36, 4},
+        {"mainicon.bmp", 32, 32, 4},   {"mainicon-48.bmp", 48, 48, 4}, {"logo.bmp", 95, 77, 24},
         {"logo@2x.bmp", 190, 154, 24},
     };
     for (const Expected& e : table) {
@@ -76,8 +76,7 @@ TEST(ButtonPictures, TwoFramesOnOlive)
 
         const std::vector<Rgb8> disabled = coloursOf(1);
         for (const Rgb8& c : disabled)
-            EXPECT_TRUE(c == white || c == grey || c == kOlive)
-                << "disabled frame shows " << testing::PrintToString(c);
+            EXPECT_TRUE(c == white || c == grey || c == kOlive) << "disabled frame shows " << testing::PrintToString(c);
         for (const Rgb8& ink : {white, grey})
             EXPECT_NE(std::find(disabled.begin(), disabled.end(), ink), disabled.end())
                 << "disabled frame lacks " << testing::PrintToString(ink);
@@ -181,7 +180,8 @@ Png readPng(const std::string& name)
     bool ended = false;
     for (std::size_t at = 8; at + 12 <= b.size() && !ended;) {
         const std::uint32_t length = be32(b, at);
-        const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at + 4), b.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               b.begin() + static_cast<std::ptrdiff_t>(at + 8));
         const std::size_t data = at + 8;
         EXPECT_EQ(crc32(&b.at(at + 4), length + 4), be32(b, data + length)) << name << ": CRC of " << type;
         if (type == "IHDR") {
@@ -275,7 +275,9 @@ TEST(IconPictures, PngMatchesBitmapWithOliveTransparent)
             }
         const int corners[][2] = {{0, 0}, {png.width - 1, 0}, {0, png.height - 1}, {png.width - 1, png.height - 1}};
         for (const auto& c : corners)
-            EXPECT_EQ(png.alpha.at(static_cast<std::size_t>(png.index[static_cast<std::size_t>(c[1] * png.width + c[0])])), 0);
+            EXPECT_EQ(
+                png.alpha.at(static_cast<std::size_t>(png.index[static_cast<std::size_t>(c[1] * png.width + c[0])])),
+                0);
         EXPECT_GT(transparent, png.width * png.height / 3) << "most of the square is background";
         EXPECT_GT(red, png.width * png.height / 20) << "a red thermometer";
     }

@@ -99,7 +99,10 @@ struct Rgb8 {
     bool operator==(const Rgb8&) const = default;
 };
 
-inline void PrintTo(const Rgb8& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+inline void PrintTo(const Rgb8& c, std::ostream* os)
+{
+    *os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 // An uncompressed bitmap with a BITMAPINFOHEADER, as Windows and Qt read it: bottom-up
 // rows of 4 or 24 bits, or top-down rows of 32-bit words (0xFFRRGGBB, the opaque byte set

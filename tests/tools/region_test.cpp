@@ -142,9 +142,9 @@ TEST(WindowRegion, HoldsEveryControl)
         int left, top, width, height;
     };
     const Control controls[] = {
-        {"kelvin field", 69, 50, 51, 21},   {"Celsius field", 69, 110, 51, 21}, {"Fahrenheit field", 69, 170, 50, 21},
-        {"kelvin label", 120, 54, 20, 15},  {"Celsius label", 120, 114, 20, 15}, {"Fahrenheit label", 120, 174, 20, 15},
-        {"Help button", 54, 256, 23, 22},   {"Quit button", 126, 256, 23, 22},
+        {"kelvin field", 69, 50, 51, 21},  {"Celsius field", 69, 110, 51, 21},  {"Fahrenheit field", 69, 170, 50, 21},
+        {"kelvin label", 120, 54, 20, 15}, {"Celsius label", 120, 114, 20, 15}, {"Fahrenheit label", 120, 174, 20, 15},
+        {"Help button", 54, 256, 23, 22},  {"Quit button", 126, 256, 23, 22},
     };
     const Region region = committed::readRegion();
     for (const Control& c : controls) {

@@ -32,19 +32,15 @@ bool isCaretKey(QKeyEvent* event)
 {
     // Caret and selection movement, as the line edit does it.
     static const QKeySequence::StandardKey moves[] = {
-        QKeySequence::MoveToNextChar,       QKeySequence::MoveToPreviousChar,
-        QKeySequence::MoveToNextWord,       QKeySequence::MoveToPreviousWord,
-        QKeySequence::MoveToStartOfLine,    QKeySequence::MoveToEndOfLine,
-        QKeySequence::MoveToStartOfBlock,   QKeySequence::MoveToEndOfBlock,
-        QKeySequence::SelectNextChar,       QKeySequence::SelectPreviousChar,
-        QKeySequence::SelectNextWord,       QKeySequence::SelectPreviousWord,
-        QKeySequence::SelectStartOfLine,    QKeySequence::SelectEndOfLine,
-        QKeySequence::SelectStartOfBlock,   QKeySequence::SelectEndOfBlock,
-        QKeySequence::SelectAll,
+        QKeySequence::MoveToNextChar,     QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine,  QKeySequence::MoveToEndOfLine,
+        QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,   QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,     QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine,  QKeySequence::SelectEndOfLine,    QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfBlock,   QKeySequence::SelectAll,
     };
     const int key = event->key();
-    const bool plainMove = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
-                           key == Qt::Key_End;
+    const bool plainMove = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
     if (!plainMove && !event->matches(QKeySequence::SelectAll))
         return false;
     for (const auto standard : moves) {
@@ -87,8 +83,7 @@ void TAdvEdit::setSeparators(Separators separators)
 Separators TAdvEdit::regionalSeparators()
 {
     const QLocale locale = QLocale::system();
-    return Separators::FromRegional(locale.decimalPoint().toStdU16String(),
-                                    locale.groupSeparator().toStdU16String());
+    return Separators::FromRegional(locale.decimalPoint().toStdU16String(), locale.groupSeparator().toStdU16String());
 }
 
 Rules TAdvEdit::rules() const
@@ -292,7 +287,7 @@ void TAdvEdit::focusOutEvent(QFocusEvent* event)
 void TAdvEdit::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::MiddleButton) {
-        event->accept();  // the primary selection is pasted at the release
+        event->accept(); // the primary selection is pasted at the release
         return;
     }
     if (event->button() == Qt::LeftButton && hasFocus() && hasSelectedText()) {
@@ -324,8 +319,7 @@ void TAdvEdit::mouseReleaseEvent(QMouseEvent* event)
         if (clipboard->supportsSelection()) {
             const QMimeData* mime = clipboard->mimeData(QClipboard::Selection);
             const bool hasText = mime != nullptr && mime->hasText();
-            State s = rules().moveCaret(state(), toIndex(cursorPositionAt(event->position().toPoint())),
-                                        false);
+            State s = rules().moveCaret(state(), toIndex(cursorPositionAt(event->position().toPoint())), false);
             setState(s);
             pasteText(hasText ? mime->text() : QString(), hasText);
         }
@@ -334,8 +328,7 @@ void TAdvEdit::mouseReleaseEvent(QMouseEvent* event)
     }
     if (clickOnSelection_ && event->button() == Qt::LeftButton) {
         clickOnSelection_ = false;
-        setState(rules().moveCaret(state(), toIndex(cursorPositionAt(event->position().toPoint())),
-                                   false));
+        setState(rules().moveCaret(state(), toIndex(cursorPositionAt(event->position().toPoint())), false));
         event->accept();
         return;
     }
@@ -356,9 +349,7 @@ QMenu* TAdvEdit::editMenu()
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
     const bool selection = hasSelectedText();
-    const auto hint = [](QKeySequence keys) {
-        return QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
-    };
+    const auto hint = [](QKeySequence keys) { return QLatin1Char('\t') + keys.toString(QKeySequence::NativeText); };
 
     // Undo and Redo would go round the rules: shown, never enabled.
     menu->addAction(QLineEdit::tr("&Undo"))->setEnabled(false);

@@ -19,8 +19,7 @@ class TAdvEdit : public QLineEdit {
     // Signed, ExcelStyleDecimalSeparator, Precision: the field's settings
     // (numeric_field::Settings says what each does).
     Q_PROPERTY(bool Signed READ isSigned WRITE setSigned)
-    Q_PROPERTY(bool ExcelStyleDecimalSeparator READ excelStyleDecimalSeparator WRITE
-                   setExcelStyleDecimalSeparator)
+    Q_PROPERTY(bool ExcelStyleDecimalSeparator READ excelStyleDecimalSeparator WRITE setExcelStyleDecimalSeparator)
     Q_PROPERTY(int Precision READ precision WRITE setPrecision)
     // The text the form's stored description gives the field.
     Q_PROPERTY(QString InitialText READ initialText WRITE setInitialText)

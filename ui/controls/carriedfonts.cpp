@@ -12,8 +12,7 @@ namespace carried_fonts {
 
 QStringList Faces()
 {
-    return {QStringLiteral(":/fonts/OstraSans-Regular.ttf"),
-            QStringLiteral(":/fonts/OstraSans-Bold.ttf")};
+    return {QStringLiteral(":/fonts/OstraSans-Regular.ttf"), QStringLiteral(":/fonts/OstraSans-Bold.ttf")};
 }
 
 int Register()
@@ -38,11 +37,10 @@ int Register()
             continue;
         // The faces are stored uncompressed, so the font database can read
         // them where they lie in the program instead of in a copy.
-        const QByteArray bytes =
-            resource.compressionAlgorithm() == QResource::NoCompression
-                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
-                                          static_cast<qsizetype>(resource.size()))
-                : resource.uncompressedData();
+        const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+                                     ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                               static_cast<qsizetype>(resource.size()))
+                                     : resource.uncompressedData();
         if (QFontDatabase::addApplicationFontFromData(bytes) >= 0)
             ++registered;
     }

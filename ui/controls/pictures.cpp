@@ -31,8 +31,8 @@ QImage StoredWords(const uchar* bytes, qint64 size)
     const std::uint32_t compression = le32(bytes + 30);
     // Only the form stored for drawing as it lies: 32-bit words, no
     // compression, rows top to bottom (a negative height).
-    if (le32(bytes + 14) != 40 || planes != 1 || bits != 32 || compression != 0 || width <= 0 ||
-        width > 0x7FFF || height >= 0 || height < -0x7FFF || offset < kHeaders || offset % 4 != 0)
+    if (le32(bytes + 14) != 40 || planes != 1 || bits != 32 || compression != 0 || width <= 0 || width > 0x7FFF ||
+        height >= 0 || height < -0x7FFF || offset < kHeaders || offset % 4 != 0)
         return {};
     const qint64 rows = -static_cast<qint64>(height);
     const qint64 stride = static_cast<qint64>(width) * 4;
@@ -70,8 +70,7 @@ QImage ReadPicture(const QString& path)
 QPixmap KeyedFrame(const QImage& picture, int frame, int frames)
 {
     const int width = picture.width() / frames;
-    QImage image = picture.copy(frame * width, 0, width, picture.height())
-                       .convertToFormat(QImage::Format_ARGB32);
+    QImage image = picture.copy(frame * width, 0, width, picture.height()).convertToFormat(QImage::Format_ARGB32);
     const QRgb key = picture.pixel(0, picture.height() - 1) | 0xff000000u;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -1,7 +1,7 @@
 #include "ui/converter/Unit2.h"
 
-#include "ui/about/About.h"
 #include "core/synchronisation.h"
+#include "ui/about/About.h"
 
 #include <QEvent>
 

@@ -64,7 +64,7 @@ ToplevelRequests readToplevelRequests(const QString& logPath)
 
     struct Client {
         QHash<int, QRegion> regions;
-        QHash<int, std::optional<QRegion>> inputRegions;  // per surface; none: the whole surface
+        QHash<int, std::optional<QRegion>> inputRegions; // per surface; none: the whole surface
         QHash<int, int> surfaceOfXdgSurface;
         int toplevelXdgSurface = -1;
         QByteArray appId;
@@ -217,8 +217,8 @@ private:
 
         // The compositor places the window itself and does not say where:
         // the stored place is only a wish there. Nothing above depends on it.
-        qInfo("asked for (182, 106); the window's position as Qt sees it: (%d, %d)",
-              Varnikform->pos().x(), Varnikform->pos().y());
+        qInfo("asked for (182, 106); the window's position as Qt sees it: (%d, %d)", Varnikform->pos().x(),
+              Varnikform->pos().y());
     }
 
     // What reached the compositor: the app id it matches with the desktop
@@ -259,11 +259,11 @@ private:
         QRect box;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                const QImage next = screenshot();
-                const bool settled = !next.isNull() && next.size() == desktop_.size() && next == shot;
-                shot = next;
-                box = settled ? changedBox(shot, desktop_) : QRect();
-                return settled && !box.isEmpty();
+            const QImage next = screenshot();
+            const bool settled = !next.isNull() && next.size() == desktop_.size() && next == shot;
+            shot = next;
+            box = settled ? changedBox(shot, desktop_) : QRect();
+            return settled && !box.isEmpty();
             }(),
             10000);
         const QPoint origin = box.topLeft() - region.boundingRect().topLeft();
@@ -288,7 +288,8 @@ private:
                     wanted = skin.pixel(local);
                 if (got != wanted && wrong++ == 0)
                     first = QStringLiteral("(%1, %2) of the window is #%3, not #%4")
-                                .arg(local.x()).arg(local.y())
+                                .arg(local.x())
+                                .arg(local.y())
                                 .arg(got & 0xffffffu, 6, 16, QLatin1Char('0'))
                                 .arg(wanted & 0xffffffu, 6, 16, QLatin1Char('0'));
             }
@@ -302,9 +303,10 @@ private:
                 keyed += shot.pixel(x, y) == key ? 1 : 0;
         }
         QVERIFY2(keyed == 0, qPrintable(QStringLiteral("the skin's key colour #%1 shows on %2 pixel(s)")
-                                            .arg(key & 0xffffffu, 6, 16, QLatin1Char('0')).arg(keyed)));
-        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixel(s) not as a shaped window shows them; %2")
-                                            .arg(wrong).arg(first)));
+                                            .arg(key & 0xffffffu, 6, 16, QLatin1Char('0'))
+                                            .arg(keyed)));
+        QVERIFY2(wrong == 0,
+                 qPrintable(QStringLiteral("%1 pixel(s) not as a shaped window shows them; %2").arg(wrong).arg(first)));
     }
 
     // Keys go through the window to the field that has the focus.
@@ -315,8 +317,8 @@ private:
         // claim to support activation, so qWaitForWindowActive is no use;
         // and the platform window knows it is active a little before the
         // application does.)
-        const bool active = seatOffered_.value_or(true)
-                                && QTest::qWaitFor([] { return QApplication::activeWindow() == Varnikform; });
+        const bool active =
+            seatOffered_.value_or(true) && QTest::qWaitFor([] { return QApplication::activeWindow() == Varnikform; });
         if (active) {
             qInfo("the compositor activated the window");
         } else {
@@ -378,9 +380,9 @@ private:
 
     void session()
     {
-        for (void (WaylandTest::*step)() : {&WaylandTest::windowIsShown, &WaylandTest::compositorGotTheWindowAsShown,
-                                            &WaylandTest::shapedOnScreen, &WaylandTest::typingConverts, &WaylandTest::pressOnTheSkin,
-                                            &WaylandTest::f3Closes}) {
+        for (void (WaylandTest::*step)() :
+             {&WaylandTest::windowIsShown, &WaylandTest::compositorGotTheWindowAsShown, &WaylandTest::shapedOnScreen,
+              &WaylandTest::typingConverts, &WaylandTest::pressOnTheSkin, &WaylandTest::f3Closes}) {
             (this->*step)();
             if (QTest::currentTestFailed())
                 return;
@@ -398,10 +400,10 @@ private slots:
             QImage last;
             const bool settled = QTest::qWaitFor(
                 [&] {
-                    const QImage next = screenshot();
-                    const bool same = !next.isNull() && next == last && next.pixel(0, 0) != qRgb(0, 0, 0);
-                    last = next;
-                    return same;
+                const QImage next = screenshot();
+                const bool same = !next.isNull() && next == last && next.pixel(0, 0) != qRgb(0, 0, 0);
+                last = next;
+                return same;
                 },
                 10000);
             QVERIFY2(settled, "Weston's screenshooter gave no settled picture of the empty desktop");

@@ -41,7 +41,7 @@ private:
             QDeadlineTimer deadline{kModalDeadlineMs};
             bool ran = false;
             bool timedOut = false;
-            QString atDeadline;  // which windows were modal and active then
+            QString atDeadline; // which windows were modal and active then
             bool over = false;
         };
         auto poll = std::make_shared<Poll>();
@@ -93,7 +93,7 @@ private:
     static bool centredOnTheScreen()
     {
         const QPoint offset = AboutBox->frameGeometry().center() - AboutBox->screen()->geometry().center();
-        return offset.manhattanLength() <= 2;  // halves of odd sizes
+        return offset.manhattanLength() <= 2; // halves of odd sizes
     }
 
 private slots:
@@ -180,7 +180,8 @@ private slots:
 
     void opensCentredWithOkFocusedThenRemembersTheFocus()
     {
-        whileModal([] { Varnikform->BitBtn1Click(); }, [] {
+        whileModal([] { Varnikform->BitBtn1Click(); },
+                   [] {
             // These two size themselves to their text, from their stored
             // corner, by the time the box is first seen.
             for (const TLabel* label : {AboutBox->ProductNameLabel, AboutBox->Label2}) {
@@ -193,9 +194,10 @@ private slots:
             QVERIFY(centredOnTheScreen());
             QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), AboutBox->UrlBtn);
-            AboutBox->move(10, 10);  // the user moves it away
+            AboutBox->move(10, 10); // the user moves it away
         });
-        whileModal([] { Varnikform->BitBtn1Click(); }, [] {
+        whileModal([] { Varnikform->BitBtn1Click(); },
+                   [] {
             QVERIFY(centredOnTheScreen());
             QCOMPARE(QApplication::focusWidget(), AboutBox->UrlBtn);
             QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
@@ -222,7 +224,8 @@ private slots:
         QFETCH(Qt::Key, key);
         QFETCH(bool, closes);
         QFETCH(int, urlsOpened);
-        whileModal([] { AboutBox->exec(); }, [&] {
+        whileModal([] { AboutBox->exec(); },
+                   [&] {
             if (onAddress)
                 AboutBox->UrlBtn->setFocus(Qt::TabFocusReason);
             QTest::keyClick(AboutBox->windowHandle(), key);
@@ -233,7 +236,8 @@ private slots:
 
     void theAddressButtonOpensTheHomePageAndStaysOpen()
     {
-        whileModal([] { AboutBox->exec(); }, [this] {
+        whileModal([] { AboutBox->exec(); },
+                   [this] {
             QTest::mouseClick(AboutBox->UrlBtn, Qt::LeftButton);
             QCOMPARE(catcher.urls, QList<QUrl>{QUrl(AboutBox->UrlBtn->text() + "/index.html")});
             QVERIFY(AboutBox->isVisible());
@@ -242,7 +246,8 @@ private slots:
 
     void theCloseBoxWorksAsOk()
     {
-        whileModal([] { AboutBox->exec(); }, [] {
+        whileModal([] { AboutBox->exec(); },
+                   [] {
             QVERIFY(AboutBox->close());
             QVERIFY(!AboutBox->isVisible());
             QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
@@ -252,8 +257,8 @@ private slots:
     void helpAndF1OpenItAndTheConverterGetsItsFocusBack_data()
     {
         QTest::addColumn<QString>("route");
-        QTest::addColumn<int>("tabs");  // from the kelvin field
-        QTest::addColumn<QStringList>("during");  // kelvin, Celsius, Fahrenheit
+        QTest::addColumn<int>("tabs");           // from the kelvin field
+        QTest::addColumn<QStringList>("during"); // kelvin, Celsius, Fahrenheit
         const QStringList typedInKelvin{"37.50", "-235.65", "-392.17"};
         const QStringList typedInCelsius{"310.65", "37.50", "99.50"};
         const QStringList typedInFahrenheit{"276.21", "3.06", "37.50"};
@@ -283,19 +288,19 @@ private slots:
 
         whileModal(
             [&] {
-                if (route == "help")
-                    QTest::mouseClick(Varnikform->SpeedButton2, Qt::LeftButton);
-                else
-                    QTest::keyClick(converter, Qt::Key_F1);
+            if (route == "help")
+                QTest::mouseClick(Varnikform->SpeedButton2, Qt::LeftButton);
+            else
+                QTest::keyClick(converter, Qt::Key_F1);
             },
             [&] {
-                // The converter takes no input meanwhile; the field that had
-                // the focus was reformatted on losing it, nothing else moved.
-                QVERIFY(!Varnikform->isActiveWindow());
-                QCOMPARE(texts(), during);
-                QTest::keyClick(Varnikform->windowHandle(), Qt::Key_9);
-                QCOMPARE(texts(), during);
-            });
+            // The converter takes no input meanwhile; the field that had
+            // the focus was reformatted on losing it, nothing else moved.
+            QVERIFY(!Varnikform->isActiveWindow());
+            QCOMPARE(texts(), during);
+            QTest::keyClick(Varnikform->windowHandle(), Qt::Key_9);
+            QCOMPARE(texts(), during);
+        });
         QTRY_COMPARE(QApplication::activeWindow(), Varnikform);
         QCOMPARE(QApplication::focusWidget(), field);
         QCOMPARE(field->selectedText(), field->text());

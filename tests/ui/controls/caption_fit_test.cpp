@@ -27,19 +27,19 @@ namespace {
 struct Caption {
     QString window;
     QString control;
-    QString text;   // as shown: mnemonic markers taken out
+    QString text; // as shown: mnemonic markers taken out
     QFont font;
-    QRectF box;     // where the text is laid out, in the control's coordinates
+    QRectF box; // where the text is laid out, in the control's coordinates
     Qt::Alignment alignment;
     bool wordWrap = false;
-    bool sizedToText = false;  // a label that sizes itself to its text
+    bool sizedToText = false; // a label that sizes itself to its text
     QWidget* widget = nullptr;
 };
 
 struct Need {
-    qreal width = 0;      // the widest line's advance
-    qreal height = 0;     // the lines' boxes, stacked
-    QRectF ink;           // the glyphs as placed in the box
+    qreal width = 0;  // the widest line's advance
+    qreal height = 0; // the lines' boxes, stacked
+    QRectF ink;       // the glyphs as placed in the box
     int lines = 0;
 };
 
@@ -61,7 +61,7 @@ QList<Caption> captions(const QString& windowName, QWidget* window)
     QList<Caption> found;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window)
-            continue;  // a window of its own, walked by itself
+            continue; // a window of its own, walked by itself
         Caption c;
         c.window = windowName;
         c.control = w->objectName();
@@ -87,8 +87,7 @@ QList<Caption> captions(const QString& windowName, QWidget* window)
                 QStyleOptionButton option;
                 option.initFrom(push);
                 option.text = push->text();
-                option.features = push->isDefault() ? QStyleOptionButton::DefaultButton
-                                                    : QStyleOptionButton::None;
+                option.features = push->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
                 c.box = QRectF(push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push));
             } else {
                 c.box = QRectF(button->contentsRect());
@@ -151,8 +150,8 @@ Need measure(const Caption& c)
             const QList<QPointF> positions = run.positions();
             for (qsizetype g = 0; g < glyphs.size(); ++g) {
                 // The outline itself: the glyph's metrics are rounded out to
-            // whole pixels.
-            const QRectF outline = font.pathForGlyph(glyphs[g]).boundingRect();
+                // whole pixels.
+                const QRectF outline = font.pathForGlyph(glyphs[g]).boundingRect();
                 if (!outline.isEmpty())
                     need.ink |= outline.translated(positions[g] + QPointF(left, top));
             }
@@ -239,7 +238,8 @@ private slots:
                 overflowing << c.window + QLatin1Char('/') + c.control;
         }
         fflush(stdout);
-        QVERIFY2(overflowing.isEmpty(), qPrintable(QStringLiteral("cut off: ") + overflowing.join(QStringLiteral(", "))));
+        QVERIFY2(overflowing.isEmpty(),
+                 qPrintable(QStringLiteral("cut off: ") + overflowing.join(QStringLiteral(", "))));
     }
 };
 

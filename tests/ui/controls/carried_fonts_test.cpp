@@ -54,7 +54,7 @@ QList<QWidget*> textControls(QWidget* window)
     QList<QWidget*> controls;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window)
-            continue;  // the About box, a child of the converter, is walked by itself
+            continue; // the About box, a child of the converter, is walked by itself
         if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w))
             controls << w;
     }
@@ -67,7 +67,7 @@ QList<QWidget*> textControls(QWidget* window)
 int grabWindows(const QString& folder)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    QApplication::setCursorFlashTime(0);  // a caret that does not blink grabs the same every time
+    QApplication::setCursorFlashTime(0); // a caret that does not blink grabs the same every time
     // In the session's language (LANGUAGE), as the program starts.
     translations::Load(*application);
     startup::SetUpApplication(*application);
@@ -81,8 +81,7 @@ int grabWindows(const QString& folder)
 
     // The kelvin field's edit menu and a tooltip: windows of their own, in
     // the application's fonts rather than the forms'.
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                            Varnikform->AdvEditK->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), Varnikform->AdvEditK->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(Varnikform->AdvEditK, &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr)
@@ -120,8 +119,8 @@ int grabWindows(const QString& folder)
     check(QStringLiteral("edit menu"), menuFont);
     check(QStringLiteral("tooltip"), tipFont);
     bool saved = true;
-    for (const auto& [name, pixmap] : {std::pair{"converter", converter}, {"about", about},
-                                       {"edit-menu", editMenu}, {"tooltip", tooltip}})
+    for (const auto& [name, pixmap] :
+         {std::pair{"converter", converter}, {"about", about}, {"edit-menu", editMenu}, {"tooltip", tooltip}})
         saved = pixmap.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")) && saved;
     fflush(stdout);
     delete Varnikform;
@@ -185,20 +184,18 @@ struct UserFile {
 
 constexpr UserFile kHostileUserFiles[] = {
     {"user-without-antialiasing", "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>"},
-    {"user-full-hinting-rgb",
-     "<edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
-     "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
-     "<edit name=\"lcdfilter\" mode=\"assign\"><const>lcdlight</const></edit>"},
+    {"user-full-hinting-rgb", "<edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+                              "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
+                              "<edit name=\"lcdfilter\" mode=\"assign\"><const>lcdlight</const></edit>"},
 };
 
 // Every character of `text` that is not in both carried faces.
-QStringList missingCharacters(const QString& origin, const QString& text, const QRawFont& regular,
-                              const QRawFont& bold)
+QStringList missingCharacters(const QString& origin, const QString& text, const QRawFont& regular, const QRawFont& bold)
 {
     QStringList missing;
     for (const char32_t c : text.toUcs4()) {
         if (QChar::category(c) == QChar::Other_Control)
-            continue;  // a line break, never drawn as a glyph
+            continue; // a line break, never drawn as a glyph
         if (!regular.supportsCharacter(c) || !bold.supportsCharacter(c))
             missing << QStringLiteral("%1: U+%2 in \"%3\"").arg(origin).arg(uint(c), 4, 16, QLatin1Char('0')).arg(text);
     }
@@ -282,8 +279,8 @@ private:
         }
         const QByteArray output = child.readAll();
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            qWarning("%s at scale %s, exit code %d:\n%s", qPrintable(name), qPrintable(scale),
-                     child.exitCode(), output.constData());
+            qWarning("%s at scale %s, exit code %d:\n%s", qPrintable(name), qPrintable(scale), child.exitCode(),
+                     output.constData());
             return {};
         }
         return folder;
@@ -292,8 +289,8 @@ private:
     // The windows, and the field's edit menu, which some tests open.
     static void expectedWarnings()
     {
-        qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks, qt_warnings::kNoKeyboardGrab,
-                                        qt_warnings::kNoRaise});
+        qt_warnings::FailOnWarningsBut(
+            {qt_warnings::kNoWindowMasks, qt_warnings::kNoKeyboardGrab, qt_warnings::kNoRaise});
     }
 
 private slots:
@@ -337,8 +334,8 @@ private slots:
             QCOMPARE(font.familyName(), QString::fromLatin1(carried_fonts::kFamily));
             QVERIFY2(!face.contains(QStringLiteral("Liberation")), qPrintable(face));
             const QByteArray names = font.fontTable("name");
-            for (const char* notice : {"Copyright (c) 2012 Red Hat, Inc.", "SIL Open Font License",
-                                       "A subset of Liberation Sans"}) {
+            for (const char* notice :
+                 {"Copyright (c) 2012 Red Hat, Inc.", "SIL Open Font License", "A subset of Liberation Sans"}) {
                 // Windows names are UTF-16, big-endian.
                 const QString text = QString::fromLatin1(notice);
                 QByteArray utf16;
@@ -394,6 +391,7 @@ private slots:
                 const QString copy = folder + QLatin1Char('/') + file;
                 QVERIFY(QFile::exists(copy) || QFile::copy(dejavu + QLatin1Char('/') + file, copy));
             }
+            // clang-format off
             setUps.append({name, writeConfig(name, reject + QStringLiteral(
                 "  <dir>%1</dir>\n"
                 "  <match target=\"scan\">\n"
@@ -406,6 +404,7 @@ private slots:
                 "    <test name=\"weight\" compare=\"less\"><const>bold</const></test>\n"
                 "    <edit name=\"style\" mode=\"assign_replace\"><string>Regular</string></edit>\n"
                 "  </match>\n").arg(folder, foundry, QString::fromLatin1(carried_fonts::kFamily))), {}});
+            // clang-format on
         }
         if (!haveImpostors)
             qWarning("no DejaVu Sans on this machine: the impostor set-ups are left out");
@@ -422,9 +421,8 @@ private slots:
                 const QImage shown(folder + QLatin1Char('/') + window);
                 QVERIFY(!wanted.isNull() && !shown.isNull());
                 const int differ = differingPixels(wanted, shown);
-                QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1, %2: %3 pixels differ")
-                                                     .arg(setUp.name, window)
-                                                     .arg(differ)));
+                QVERIFY2(differ == 0,
+                         qPrintable(QStringLiteral("%1, %2: %3 pixels differ").arg(setUp.name, window).arg(differ)));
             }
         }
     }
@@ -436,7 +434,7 @@ private slots:
     void drawsWithItsOwnRenderingSettings()
     {
         QCOMPARE(carried_fonts::Register(), 2);
-        const Rendering own = renderingFor(nullptr);  // the current configuration: the program's
+        const Rendering own = renderingFor(nullptr); // the current configuration: the program's
         QCOMPARE(own.antialias, 1);
         QCOMPARE(own.hintStyle, FC_HINT_SLIGHT);
         QCOMPARE(own.rgba, FC_RGBA_NONE);
@@ -449,8 +447,8 @@ private slots:
             // The machine's configuration as fontconfig loads it for this user.
             qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
             FcConfig* machine = FcConfigCreate();
-            QVERIFY(FcConfigParseAndLoad(machine, reinterpret_cast<const FcChar8*>(
-                                                      systemConfig().toLocal8Bit().constData()), FcTrue));
+            QVERIFY(FcConfigParseAndLoad(
+                machine, reinterpret_cast<const FcChar8*>(systemConfig().toLocal8Bit().constData()), FcTrue));
             const Rendering followed = renderingFor(machine);
             FcConfigDestroy(machine);
             QVERIFY2(followed.antialias != own.antialias || followed.hintStyle != own.hintStyle ||

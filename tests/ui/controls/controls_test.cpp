@@ -1,9 +1,9 @@
 // The shared controls on their own, outside the windows that use them.
 
+#include "core/regiondata.h"
 #include "ui/controls/advedit.h"
 #include "ui/controls/pictures.h"
 #include "ui/controls/skinwidgets.h"
-#include "core/regiondata.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QBuffer>
@@ -98,12 +98,11 @@ private slots:
         const std::vector<std::uint8_t> bytes = region_data::Serialise(plane);
         QWidget window;
         window.resize(202, 333);
-        applyRegionBytes(window, QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<qsizetype>(bytes.size())));
+        applyRegionBytes(window,
+                         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
         auto* skin = window.findChild<TCoolForm*>();
         QVERIFY(skin != nullptr);
-        const QRect reach(-region_data::kReach, -region_data::kReach, 2 * region_data::kReach,
-                          2 * region_data::kReach);
+        const QRect reach(-region_data::kReach, -region_data::kReach, 2 * region_data::kReach, 2 * region_data::kReach);
         QCOMPARE(skin->storedRegion(), QRegion(reach));
         QCOMPARE(window.mask(), skin->storedRegion());
         QVERIFY(window.mask().contains(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));

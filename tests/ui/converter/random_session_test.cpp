@@ -65,29 +65,41 @@ struct KeyChoice {
     const char* text;
 };
 const KeyChoice kTyping[] = {
-    {Qt::Key_0, "0"}, {Qt::Key_1, "1"}, {Qt::Key_2, "2"}, {Qt::Key_3, "3"}, {Qt::Key_4, "4"},
-    {Qt::Key_5, "5"}, {Qt::Key_6, "6"}, {Qt::Key_7, "7"}, {Qt::Key_8, "8"}, {Qt::Key_9, "9"},
-    {Qt::Key_Period, "."}, {Qt::Key_Comma, ","}, {Qt::Key_Minus, "-"}, {Qt::Key_Backspace, "\b"},
-    {Qt::Key_Delete, ""}, {Qt::Key_Left, ""}, {Qt::Key_Right, ""}, {Qt::Key_Home, ""},
-    {Qt::Key_End, ""},
+    {Qt::Key_0, "0"},      {Qt::Key_1, "1"},     {Qt::Key_2, "2"},     {Qt::Key_3, "3"},          {Qt::Key_4, "4"},
+    {Qt::Key_5, "5"},      {Qt::Key_6, "6"},     {Qt::Key_7, "7"},     {Qt::Key_8, "8"},          {Qt::Key_9, "9"},
+    {Qt::Key_Period, "."}, {Qt::Key_Comma, ","}, {Qt::Key_Minus, "-"}, {Qt::Key_Backspace, "\b"}, {Qt::Key_Delete, ""},
+    {Qt::Key_Left, ""},    {Qt::Key_Right, ""},  {Qt::Key_Home, ""},   {Qt::Key_End, ""},
 };
 const KeyChoice kOthers[] = {
-    {Qt::Key_A, "a"}, {Qt::Key_E, "e"}, {Qt::Key_V, "v"}, {Qt::Key_Z, "z"}, {Qt::Key_Space, " "},
-    {Qt::Key_Plus, "+"}, {Qt::Key_Tab, "\t"}, {Qt::Key_Backtab, ""}, {Qt::Key_Return, "\r"},
-    {Qt::Key_Enter, "\r"}, {Qt::Key_Escape, "\x1b"}, {Qt::Key_Insert, ""}, {Qt::Key_F1, ""},
-    {Qt::Key_F2, ""}, {Qt::Key_F4, ""}, {Qt::Key_F12, ""}, {Qt::Key_Shift, ""},
-    {Qt::Key_Control, ""}, {Qt::Key_Alt, ""}, {Qt::Key_Up, ""}, {Qt::Key_PageDown, ""},
-    {Qt::Key_Slash, "/"}, {Qt::Key_Apostrophe, "'"}, {Qt::Key_unknown, "\xc2\xb0"},
+    {Qt::Key_A, "a"},       {Qt::Key_E, "e"},      {Qt::Key_V, "v"},          {Qt::Key_Z, "z"},
+    {Qt::Key_Space, " "},   {Qt::Key_Plus, "+"},   {Qt::Key_Tab, "\t"},       {Qt::Key_Backtab, ""},
+    {Qt::Key_Return, "\r"}, {Qt::Key_Enter, "\r"}, {Qt::Key_Escape, "\x1b"},  {Qt::Key_Insert, ""},
+    {Qt::Key_F1, ""},       {Qt::Key_F2, ""},      {Qt::Key_F4, ""},          {Qt::Key_F12, ""},
+    {Qt::Key_Shift, ""},    {Qt::Key_Control, ""}, {Qt::Key_Alt, ""},         {Qt::Key_Up, ""},
+    {Qt::Key_PageDown, ""}, {Qt::Key_Slash, "/"},  {Qt::Key_Apostrophe, "'"}, {Qt::Key_unknown, "\xc2\xb0"},
 };
 
 QString randomText(std::mt19937& random)
 {
     static const QString hostile[] = {
-        QStringLiteral("12.345"), QStringLiteral("-5"), QStringLiteral("1,234.5"), QStringLiteral("abc"),
-        QStringLiteral("1e308"), QStringLiteral("-"), QStringLiteral("."), QStringLiteral("1-2"),
-        QString::fromUtf16(u"1\u00002", 3), QStringLiteral("\u202f1\u066b5"), QStringLiteral("inf"),
-        QStringLiteral("nan"), QStringLiteral("-0"), QStringLiteral("0.004"), QStringLiteral("-0.005"),
-        QStringLiteral("10000.001"), QStringLiteral("-459.67"), QStringLiteral("-273.15"),
+        QStringLiteral("12.345"),
+        QStringLiteral("-5"),
+        QStringLiteral("1,234.5"),
+        QStringLiteral("abc"),
+        QStringLiteral("1e308"),
+        QStringLiteral("-"),
+        QStringLiteral("."),
+        QStringLiteral("1-2"),
+        QString::fromUtf16(u"1\u00002", 3),
+        QStringLiteral("\u202f1\u066b5"),
+        QStringLiteral("inf"),
+        QStringLiteral("nan"),
+        QStringLiteral("-0"),
+        QStringLiteral("0.004"),
+        QStringLiteral("-0.005"),
+        QStringLiteral("10000.001"),
+        QStringLiteral("-459.67"),
+        QStringLiteral("-273.15"),
     };
     switch (random() % 4) {
     case 0:
@@ -214,8 +226,7 @@ QString expectedFailure(TAdvEdit* focused)
         const QString wanted = QString::fromStdU16String(rules.format(ToFieldDouble(converted[i])));
         if (fields[i]->text() != wanted || !kTwoDecimals.match(fields[i]->text()).hasMatch())
             return QStringLiteral("%1 shows \"%2\", wanted \"%3\" from %4 \"%5\"")
-                .arg(fields[i]->objectName(), fields[i]->text(), wanted, focused->objectName(),
-                     focused->text());
+                .arg(fields[i]->objectName(), fields[i]->text(), wanted, focused->objectName(), focused->text());
     }
     return {};
 }
@@ -260,7 +271,10 @@ private:
                     break;
                 const int repeats = e.kind == Event::Repeat ? e.x : 1;
                 if (e.key == Qt::Key_F1)
-                    QTimer::singleShot(0, [] { if (AboutBox->isVisible()) AboutBox->done(0); });
+                    QTimer::singleShot(0, [] {
+                        if (AboutBox->isVisible())
+                            AboutBox->done(0);
+                    });
                 for (int n = 0; n < repeats; ++n) {
                     QKeyEvent press(QEvent::KeyPress, e.key, e.modifiers, e.text, n > 0);
                     QApplication::sendEvent(QApplication::focusWidget(), &press);
@@ -368,7 +382,10 @@ private slots:
             const std::vector<Event> prefix(events.begin(), events.begin() + long(failedAt) + 1);
             const std::vector<Event> shortest = shrink(prefix);
             QString report = QStringLiteral("seed %1 fails after %2 events: %3\nshortest failing list (%4 events):")
-                                 .arg(seed).arg(failedAt + 1).arg(failure).arg(shortest.size());
+                                 .arg(seed)
+                                 .arg(failedAt + 1)
+                                 .arg(failure)
+                                 .arg(shortest.size());
             for (const Event& e : shortest)
                 report += QStringLiteral("\n  ") + e.describe();
             report += QStringLiteral("\n  -> ") + play(shortest);

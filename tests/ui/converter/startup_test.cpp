@@ -21,10 +21,9 @@ private slots:
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
-        const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage()
-                                 .convertToFormat(QImage::Format_ARGB32);
-        const QImage installed = QImage(QStringLiteral(OSTRA_RESOURCES_DIR "/mainicon.png"))
-                                     .convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage installed =
+            QImage(QStringLiteral(OSTRA_RESOURCES_DIR "/mainicon.png")).convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!installed.isNull());
         QCOMPARE(shown.size(), installed.size());
         int transparent = 0;
@@ -32,9 +31,9 @@ private slots:
             for (int x = 0; x < shown.width(); ++x) {
                 const QRgb a = shown.pixel(x, y);
                 const QRgb b = installed.pixel(x, y);
-                QVERIFY2(qAlpha(a) == qAlpha(b) && (qAlpha(a) == 0 || a == b),
-                         qPrintable(QStringLiteral("at %1, %2: %3 against %4")
-                                        .arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16)));
+                QVERIFY2(
+                    qAlpha(a) == qAlpha(b) && (qAlpha(a) == 0 || a == b),
+                    qPrintable(QStringLiteral("at %1, %2: %3 against %4").arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16)));
                 transparent += qAlpha(a) == 0;
             }
         QVERIFY(transparent > 0 && transparent < 32 * 32);

@@ -116,13 +116,14 @@ private:
         action->trigger();
     }
 
-    QStringList texts() const
-    {
-        return {form->AdvEditK->text(), form->AdvEditC->text(), form->AdvEditF->text()};
-    }
+    QStringList texts() const { return {form->AdvEditK->text(), form->AdvEditC->text(), form->AdvEditF->text()}; }
 
 private slots:
-    void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks, qt_warnings::kNoKeyboardGrab, qt_warnings::kNoRaise}); }
+    void init()
+    {
+        qt_warnings::FailOnWarningsBut(
+            {qt_warnings::kNoWindowMasks, qt_warnings::kNoKeyboardGrab, qt_warnings::kNoRaise});
+    }
 
     void cleanup()
     {
@@ -133,7 +134,7 @@ private slots:
     void sessions_data()
     {
         QTest::addColumn<Steps>("steps");
-        QTest::addColumn<QStringList>("expected");  // kelvin, Celsius, Fahrenheit
+        QTest::addColumn<QStringList>("expected"); // kelvin, Celsius, Fahrenheit
 
         const Steps toCelsius{key(Qt::Key_Tab)};
         const Steps toFahrenheit{key(Qt::Key_Tab), key(Qt::Key_Tab)};
@@ -158,8 +159,7 @@ private slots:
         QTest::newRow("F1 changes no value")
             << (toCelsius + Steps{type("37.5"), key(Qt::Key_F1)}) << QStringList{"310.65", "37.5", "99.50"};
         QTest::newRow("Tab delivers its release to the next field")
-            << Steps{type("5"), key(Qt::Key_Left), key(Qt::Key_Tab)}
-            << QStringList{"5.00", "-268.15", "-450.67"};
+            << Steps{type("5"), key(Qt::Key_Left), key(Qt::Key_Tab)} << QStringList{"5.00", "-268.15", "-450.67"};
         QTest::newRow("Escape brings back the entry text, then synchronises")
             << (toCelsius + Steps{type("5"), key(Qt::Key_Escape)}) << QStringList{"310.15", "37.00", "98.60"};
         QTest::newRow("negative paste into kelvin by Shift+Insert is clamped")
@@ -186,8 +186,7 @@ private slots:
             << (toCelsius + Steps{key(Qt::Key_Delete), shiftInsert("12.345")})
             << QStringList{"285.50", "12.35", "54.23"};
         QTest::newRow("Enter in Fahrenheit wraps to kelvin")
-            << (toFahrenheit + Steps{type("32"), key(Qt::Key_Return)})
-            << QStringList{"273.15", "0.00", "32.00"};
+            << (toFahrenheit + Steps{type("32"), key(Qt::Key_Return)}) << QStringList{"273.15", "0.00", "32.00"};
         QTest::newRow("Ctrl+Enter does not move")
             << (toCelsius + Steps{type("1"), key(Qt::Key_Return, Qt::ControlModifier)})
             << QStringList{"274.15", "1", "33.80"};
@@ -327,8 +326,8 @@ private slots:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
         const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
-        for (Qt::Key k : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_Y, Qt::Key_K, Qt::Key_U,
-                          Qt::Key_W, Qt::Key_D, Qt::Key_E, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_5})
+        for (Qt::Key k : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_Y, Qt::Key_K, Qt::Key_U, Qt::Key_W,
+                          Qt::Key_D, Qt::Key_E, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_5})
             QTest::addRow("Ctrl+%s", qPrintable(QKeySequence(k).toString())) << k << ctrl;
         QTest::newRow("Ctrl+Shift+Z") << Qt::Key_Z << (ctrl | Qt::ShiftModifier);
         QTest::newRow("Alt+5") << Qt::Key_5 << alt;
@@ -343,7 +342,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("42"));
         run(::key(Qt::Key_Tab));
         run(::key(Qt::Key_End));
-        run(type("1"));  // "37.001" is not possible: the decimals are full
+        run(type("1")); // "37.001" is not possible: the decimals are full
         run(::key(Qt::Key_Left));
         QCOMPARE(form->AdvEditC->text(), QStringLiteral("37.00"));
         QTest::keyClick(window(), key, modifiers);
@@ -480,7 +479,7 @@ private slots:
         QCOMPARE(before, (QStringList{"310.15", "6", "0", "310.15"}));
         QTest::mouseClick(field, Qt::MiddleButton, {}, QPoint(3, 10));
         if (primary)
-            QCOMPARE(field->text(), QStringLiteral("310.15"));  // "abc" is refused
+            QCOMPARE(field->text(), QStringLiteral("310.15")); // "abc" is refused
         else
             QCOMPARE(seen(), before);
         QCOMPARE(form->AdvEditC->text(), QStringLiteral("37.00"));
@@ -491,7 +490,7 @@ private slots:
     {
         start();
         QVERIFY(form->AdvEditK->hasSelectedText());
-        const QPoint inside(14, 10);  // over the second or third digit
+        const QPoint inside(14, 10); // over the second or third digit
         QTest::mousePress(form->AdvEditK, Qt::LeftButton, {}, inside);
         QCOMPARE(form->AdvEditK->selectedText(), QStringLiteral("310.15"));
         QTest::mouseRelease(form->AdvEditK, Qt::LeftButton, {}, inside);

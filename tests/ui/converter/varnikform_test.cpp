@@ -1,8 +1,8 @@
 // The converter window as it is created from its stored description: place,
 // shape, controls, focus order and dragging.
 
-#include "ui/converter/Unit2.h"
 #include "core/regiondata.h"
+#include "ui/converter/Unit2.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QFile>
@@ -52,6 +52,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("className");
         QTest::addColumn<QRect>("geometry");
+        // clang-format off
         QTest::newRow("skin") << "CoolForm1" << "TCoolForm" << QRect(0, 0, 202, 333);
         QTest::newRow("kelvin unit") << "Label1" << "TLabel" << QRect(120, 54, 20, 15);
         QTest::newRow("celsius unit") << "LabelC" << "TLabel" << QRect(120, 114, 20, 15);
@@ -61,6 +62,7 @@ private slots:
         QTest::newRow("kelvin") << "AdvEditK" << "TAdvEdit" << QRect(69, 50, 51, 21);
         QTest::newRow("celsius") << "AdvEditC" << "TAdvEdit" << QRect(69, 110, 51, 21);
         QTest::newRow("fahrenheit") << "AdvEditF" << "TAdvEdit" << QRect(69, 170, 50, 21);
+        // clang-format on
     }
 
     void controls()
@@ -82,16 +84,15 @@ private slots:
             if (child->isWidgetType())
                 names << child->objectName();
         }
-        QCOMPARE(names, QStringList({"CoolForm1", "Label1", "LabelC", "LabelF", "SpeedButton1",
-                                     "SpeedButton2", "AdvEditK", "AdvEditC", "AdvEditF"}));
+        QCOMPARE(names, QStringList({"CoolForm1", "Label1", "LabelC", "LabelF", "SpeedButton1", "SpeedButton2",
+                                     "AdvEditK", "AdvEditC", "AdvEditF"}));
     }
 
     void labelsAreBoldFixedAndTransparent()
     {
-        const QList<std::pair<TLabel*, QString>> labels = {
-            {form->Label1, QStringLiteral("\u00b0K")},
-            {form->LabelC, QStringLiteral("\u00b0C")},
-            {form->LabelF, QStringLiteral("\u00b0F")}};
+        const QList<std::pair<TLabel*, QString>> labels = {{form->Label1, QStringLiteral("\u00b0K")},
+                                                           {form->LabelC, QStringLiteral("\u00b0C")},
+                                                           {form->LabelF, QStringLiteral("\u00b0F")}};
         for (const auto& [label, caption] : labels) {
             QCOMPARE(label->text(), caption);
             QVERIFY(label->font().bold());
@@ -164,9 +165,8 @@ private slots:
         QFile file(QStringLiteral(":/skin/region.bin"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const auto parsed = region_data::Parse(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                      static_cast<std::size_t>(bytes.size())));
+        const auto parsed = region_data::Parse(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                         static_cast<std::size_t>(bytes.size())));
         QVERIFY(parsed.has_value());
         // The stored rectangles lie inside the window and are not empty, so
         // each is its corners, right and bottom exclusive.
@@ -244,8 +244,7 @@ private slots:
         QCOMPARE(started.at(0).at(0).toBool(), false);
         QVERIFY(form->CoolForm1->followingPointer());
         QMouseEvent move(QEvent::MouseMove, QPointF(onBulb + QPoint(30, 20)),
-                         QPointF(form->mapToGlobal(onBulb) + QPoint(30, 20)), Qt::NoButton,
-                         Qt::LeftButton, {});
+                         QPointF(form->mapToGlobal(onBulb) + QPoint(30, 20)), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(form->CoolForm1, &move);
         QCOMPARE(form->pos(), before + QPoint(30, 20));
         QTest::mouseRelease(form->CoolForm1, Qt::LeftButton, {}, onBulb + QPoint(30, 20));
