@@ -1,0 +1,27 @@
+# Preprocesses a file that includes HEADER, with the include folders
+# INCLUDES ("|" between them), and checks that HEADER is found
+# (EXPECTED=found) or that it, and nothing else, is not (EXPECTED=refused).
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/probe.cpp "#include \"${HEADER}\"\n")
+string(REPLACE "|" ";" folders "${INCLUDES}")
+set(flags "")
+foreach(folder IN LISTS folders)
+  list(APPEND flags -I${folder})
+endforeach()
+execute_process(COMMAND ${COMPILER} -std=c++20 -E ${flags} ${WORK}/probe.cpp -o ${WORK}/probe.i
+                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60)
+if(EXPECTED STREQUAL "found")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${HEADER} should be found with these include folders (${folders}):\n${errors}")
+  endif()
+elseif(EXPECTED STREQUAL "refused")
+  if(status EQUAL 0)
+    message(FATAL_ERROR "${HEADER} is found with these include folders (${folders}); it belongs to a layer this one may not include")
+  endif()
+  string(FIND "${errors}" "probe.cpp:1:10: fatal error: ${HEADER}: No such file" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "preprocessing failed, but not on ${HEADER} itself:\n${errors}")
+  endif()
+else()
+  message(FATAL_ERROR "EXPECTED must be found or refused, not '${EXPECTED}'")
+endif()
