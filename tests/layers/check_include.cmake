@@ -8,8 +8,8 @@ set(flags "")
 foreach(folder IN LISTS folders)
   list(APPEND flags -I${folder})
 endforeach()
-execute_process(COMMAND ${COMPILER} -std=c++20 -E ${flags} ${WORK}/probe.cpp -o ${WORK}/probe.i
-                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C LANGUAGE= ${COMPILER} -std=c++20 -E ${flags} ${WORK}/probe.cpp -o ${WORK}/probe.i
+                                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60)
 if(EXPECTED STREQUAL "found")
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${HEADER} should be found with these include folders (${folders}):\n${errors}")
