@@ -12,11 +12,22 @@
 # The targets of one folder (app/) share its exported folder.
 function(ostra_export_headers target folder)
   string(REPLACE "/" "_" key "${folder}")
-  set(root ${CMAKE_BINARY_DIR}/exported/${key})
+  set(root ${PROJECT_BINARY_DIR}/exported/${key})
+  set(link ${root}/${folder})
   cmake_path(GET folder PARENT_PATH parent)
   file(MAKE_DIRECTORY ${root}/${parent})
-  if(NOT IS_SYMLINK ${root}/${folder})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  # Made again whenever it points elsewhere: a build folder copied or moved
+  # with its tree, or a tree moved under its build folder, must not go on
+  # compiling against the old tree's headers.
+  set(target_folder ${PROJECT_SOURCE_DIR}/${folder})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+  else()
+    set(current "")
+  endif()
+  if(NOT current STREQUAL target_folder)
+    file(REMOVE ${link})
+    file(CREATE_LINK ${target_folder} ${link} SYMBOLIC)
   endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")

@@ -91,8 +91,8 @@ endfunction()
 
 # A unit test (GoogleTest, no toolkit): each of its cases a test of its own in
 # the Linux build; in the Windows build the whole program, run under Wine in
-# a prefix of its own (tests/sessions/windows/wine_run.py), so that the arithmetic is
-# proven on the platform it is built for.
+# a prefix of its own (tests/sessions/windows/wine_run.py), so that the
+# arithmetic is proven on the platform it is built for.
 function(ostra_add_unit_test target)
   if(WIN32)
     ostra_add_test(NAME ${target}_under_wine TIMEOUT 300 LABELS windows

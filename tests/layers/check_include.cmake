@@ -1,27 +1,26 @@
-# Preprocesses a file that includes HEADER, with the include folders
-# INCLUDES ("|" between them), and checks that HEADER is found
-# (EXPECTED=found) or that it, and nothing else, is not (EXPECTED=refused).
+# Preprocesses a file asking for HEADER with the include folders INCLUDES
+# ("|" between them): with EXPECTED=found it must be included, with
+# EXPECTED=refused it must not be there to include (asked with
+# __has_include, so that the check reads no compiler's wording).
 file(MAKE_DIRECTORY ${WORK})
-file(WRITE ${WORK}/probe.cpp "#include \"${HEADER}\"\n")
+if(EXPECTED STREQUAL "found")
+  file(WRITE ${WORK}/probe.cpp "#include \"${HEADER}\"\n")
+elseif(EXPECTED STREQUAL "refused")
+  file(WRITE ${WORK}/probe.cpp
+       "#if __has_include(\"${HEADER}\")\n#error \"${HEADER} can be included here\"\n#endif\n")
+else()
+  message(FATAL_ERROR "EXPECTED must be found or refused, not '${EXPECTED}'")
+endif()
 string(REPLACE "|" ";" folders "${INCLUDES}")
 set(flags "")
 foreach(folder IN LISTS folders)
   list(APPEND flags -I${folder})
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C LANGUAGE= ${COMPILER} -std=c++20 -E ${flags} ${WORK}/probe.cpp -o ${WORK}/probe.i
-                                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60)
-if(EXPECTED STREQUAL "found")
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${HEADER} should be found with these include folders (${folders}):\n${errors}")
-  endif()
-elseif(EXPECTED STREQUAL "refused")
-  if(status EQUAL 0)
-    message(FATAL_ERROR "${HEADER} is found with these include folders (${folders}); it belongs to a layer this one may not include")
-  endif()
-  string(FIND "${errors}" "probe.cpp:1:10: fatal error: ${HEADER}: No such file" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "preprocessing failed, but not on ${HEADER} itself:\n${errors}")
-  endif()
-else()
-  message(FATAL_ERROR "EXPECTED must be found or refused, not '${EXPECTED}'")
+execute_process(COMMAND ${COMPILER} -std=c++20 -E ${flags} ${WORK}/probe.cpp -o ${WORK}/probe.i
+                RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60)
+if(NOT status EQUAL 0 AND EXPECTED STREQUAL "found")
+  message(FATAL_ERROR "${HEADER} should be found with these include folders (${folders}):\n${errors}")
+elseif(NOT status EQUAL 0)
+  message(FATAL_ERROR "${HEADER} belongs to a layer this one may not include, "
+                      "yet these include folders reach it (${folders}):\n${errors}")
 endif()

@@ -20,7 +20,7 @@ class TCoolForm : public QWidget {
     Q_OBJECT
     // The resource of the skin picture.
     Q_PROPERTY(QString Picture READ picture WRITE setPicture)
-    // Mask2: the resource of the window region's stored bytes (regiondata.h).
+    // Mask2: the resource of the window region's stored bytes (core/regiondata.h).
     Q_PROPERTY(QString Mask2 READ mask2 WRITE setMask2)
 
 public:
