@@ -5,6 +5,10 @@
 
 #include <functional>
 
+// The drawing calls pass shapes and colours as lambdas in the middle of an
+// argument list, which clang-format 14 breaks apart line by line: this file
+// keeps its own layout.
+// clang-format off
 namespace art {
 
 const Palette16 kButtonPalette{{{0, 0, 0},
@@ -80,10 +84,7 @@ Shape outline(const Shape& s, double w)
 void layer(Canvas& c, double frameLeft, const Shape& s, Rgb colour)
 {
     c.paint(
-        {frameLeft, 0, frameLeft + kFrame, kFrame},
-        [&](Pt p) {
-        return s({p.x - frameLeft, p.y});
-        },
+        {frameLeft, 0, frameLeft + kFrame, kFrame}, [&](Pt p) { return s({p.x - frameLeft, p.y}); },
         Solid{colour}, 1, true);
 }
 
@@ -107,11 +108,11 @@ IndexedImage drawButton(ButtonSign sign, double scale)
     // Disabled: an etched outline one device pixel wide, white under grey.
     const double line = 1 / scale;
     const Shape etch = outline(shifted(s, 1, 1), line);
-    layer(
-        c, kFrame, [&](Pt p) { return std::max(etch(p), -s(p)); }, kWhite);
+    layer(c, kFrame, [&](Pt p) { return std::max(etch(p), -s(p)); }, kWhite);
     layer(c, kFrame, outline(s, line), kGrey);
 
     return quantise(c, kButtonPalette, kOlive);
 }
 
 } // namespace art
+// clang-format on

@@ -3,6 +3,10 @@
 #include "artwork.hpp"
 #include "thermometer.hpp"
 
+// The drawing calls pass shapes and colours as lambdas in the middle of an
+// argument list, which clang-format 14 breaks apart line by line: this file
+// keeps its own layout.
+// clang-format off
 namespace art {
 
 namespace {
@@ -44,17 +48,14 @@ Canvas drawLogo(double scale)
 {
     Canvas c(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale), scale);
     const Box plate{0, 0, kWidth, kHeight};
-    c.paint(
-        plate, [&](Pt p) { return sdBox(p, plate); },
-        [](Pt p) { return mix(kPlateTop, kPlateBottom, clamp01(p.y / kHeight)); });
+    c.paint(plate, [&](Pt p) { return sdBox(p, plate); },
+            [](Pt p) { return mix(kPlateTop, kPlateBottom, clamp01(p.y / kHeight)); });
     // Bevelled edge: light along the top and left, shade along the bottom and right.
-    for (auto [box, colour] : {std::pair{Box{0, 0, kWidth, 1}, kEdgeLight},
-                               {Box{0, 0, 1, kHeight}, kEdgeLight},
+    for (auto [box, colour] : {std::pair{Box{0, 0, kWidth, 1}, kEdgeLight}, {Box{0, 0, 1, kHeight}, kEdgeLight},
                                {Box{1, kHeight - 1, kWidth, kHeight}, kEdgeShade},
                                {Box{kWidth - 1, 1, kWidth, kHeight}, kEdgeShade}}) {
         const Box b = box;
-        c.paint(
-            b, [&](Pt p) { return sdBox(p, b); }, Solid{colour});
+        c.paint(b, [&](Pt p) { return sdBox(p, b); }, Solid{colour});
     }
 
     // Rings of warmth spreading from the bulb, cooling and fading as they go.
@@ -79,3 +80,4 @@ Canvas drawLogo(double scale)
 }
 
 } // namespace art
+// clang-format on

@@ -7,6 +7,10 @@
 #include <array>
 #include <string_view>
 
+// The drawing calls pass shapes and colours as lambdas in the middle of an
+// argument list, which clang-format 14 breaks apart line by line: this file
+// keeps its own layout.
+// clang-format off
 namespace art {
 
 namespace {
@@ -69,8 +73,7 @@ Rgb bulbColour(Pt p)
 void drawTube(Canvas& c)
 {
     const Box body{kTubeLeft, kStripBottom, kTubeRight, kBulbTop};
-    c.paint(
-        body, [&](Pt p) { return sdBox(p, body); }, tubeColour);
+    c.paint(body, [&](Pt p) { return sdBox(p, body); }, tubeColour);
 
     // A thin scale along the right-hand side, every 4 pixels with a longer mark every 20,
     // interrupted where the unit labels sit.
@@ -83,8 +86,7 @@ void drawTube(Canvas& c)
             continue;
         const double length = k % 5 == 0 ? 6 : 3;
         const Box tick{kTubeRight - 2 - length, y, kTubeRight - 2, y + 1};
-        c.paint(
-            tick, [&](Pt p) { return sdBox(p, tick); }, [](Pt p) { return times(tubeColour(p), 0.55); });
+        c.paint(tick, [&](Pt p) { return sdBox(p, tick); }, [](Pt p) { return times(tubeColour(p), 0.55); });
     }
 }
 
@@ -95,18 +97,8 @@ void drawStripIcon(Canvas& c, double x)
     Strokes glass(3);
     glass.line({{cx, 6.5}, {cx, 15}});
     c.paint(glass.bounds(), glass, Solid{{222, 226, 240}});
-    c.paint(
-        {cx - 4, 13, cx + 4, 22},
-        [&](Pt p) {
-        return sdCircle(p, {cx, 17.5}, 3.0);
-        },
-        Solid{{222, 226, 240}});
-    c.paint(
-        {cx - 4, 13, cx + 4, 22},
-        [&](Pt p) {
-        return sdCircle(p, {cx, 17.5}, 2.0);
-        },
-        Solid{kThermometerRed});
+    c.paint({cx - 4, 13, cx + 4, 22}, [&](Pt p) { return sdCircle(p, {cx, 17.5}, 3.0); }, Solid{{222, 226, 240}});
+    c.paint({cx - 4, 13, cx + 4, 22}, [&](Pt p) { return sdCircle(p, {cx, 17.5}, 2.0); }, Solid{kThermometerRed});
     Strokes mercury(1);
     mercury.line({{cx, 10.5}, {cx, 16}});
     c.paint(mercury.bounds(), mercury, Solid{kThermometerRed});
@@ -114,8 +106,7 @@ void drawStripIcon(Canvas& c, double x)
 
 void fillBox(Canvas& c, Box b, Rgb colour)
 {
-    c.paint(
-        b, [&](Pt p) { return sdBox(p, b); }, Solid{colour});
+    c.paint(b, [&](Pt p) { return sdBox(p, b); }, Solid{colour});
 }
 
 void drawStrip(Canvas& c)
@@ -160,15 +151,12 @@ void drawBulb(Canvas& c, const RegionMask& mask)
     constexpr double rx = 18;
     constexpr double ry = 6.5;
     c.paint(
-        {40, 225, 96, 256},
+        {40, 225, 96, 256}, [&](Pt p) { return sdEllipse(local(p), {0, 0}, rx, ry); },
         [&](Pt p) {
-        return sdEllipse(local(p), {0, 0}, rx, ry);
-        },
-        [&](Pt p) {
-        const Pt q = local(p);
-        const double r2 = (q.x * q.x) / (rx * rx) + (q.y * q.y) / (ry * ry);
-        return Ink{kWhite, 0.62 * smoothstep(0, 1, 1 - r2)};
-    });
+            const Pt q = local(p);
+            const double r2 = (q.x * q.x) / (rx * rx) + (q.y * q.y) / (ry * ry);
+            return Ink{kWhite, 0.62 * smoothstep(0, 1, 1 - r2)};
+        });
 }
 
 // Darkens the pixels along the inside of the window's edge: a one-pixel outline that
@@ -195,8 +183,8 @@ void drawOutline(Canvas& c, const RegionMask& mask)
                 for (int dx = -reach; dx <= reach; ++dx) {
                     const int nx = x + dx;
                     const int ny = y + dy;
-                    const bool outside =
-                        nx < 0 || ny < 0 || nx >= w || ny >= h || !in[static_cast<std::size_t>(ny * w + nx)];
+                    const bool outside = nx < 0 || ny < 0 || nx >= w || ny >= h ||
+                                         !in[static_cast<std::size_t>(ny * w + nx)];
                     if (outside)
                         nearest = std::min(nearest, std::sqrt(static_cast<double>(dx * dx + dy * dy)));
                 }
@@ -225,3 +213,4 @@ Canvas drawSkin(double scale, const std::vector<Rect>& region)
 }
 
 } // namespace art
+// clang-format on

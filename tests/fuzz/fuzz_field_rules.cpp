@@ -91,26 +91,16 @@ constexpr std::array<Separators, 12> kPairs = {{
 Separators PairFrom(fuzz::Reader& in)
 {
     std::uint8_t mode = in.byte();
+    // clang-format off
     switch (mode) {
-    case 'P':
-        mode = 0;
-        break;
-    case 'C':
-        mode = 1;
-        break;
-    case 'O':
-        mode = 2;
-        break;
-    case 'X':
-        mode = 3;
-        break;
-    case 'R':
-        mode = 4;
-        break;
-    default:
-        mode = static_cast<std::uint8_t>(mode % 5);
-        break;
+    case 'P': mode = 0; break;
+    case 'C': mode = 1; break;
+    case 'O': mode = 2; break;
+    case 'X': mode = 3; break;
+    case 'R': mode = 4; break;
+    default: mode = static_cast<std::uint8_t>(mode % 5); break;
     }
+    // clang-format on
     switch (mode) {
     case 0:
         return {u'.', u','};

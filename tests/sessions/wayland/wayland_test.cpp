@@ -259,11 +259,11 @@ private:
         QRect box;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-            const QImage next = screenshot();
-            const bool settled = !next.isNull() && next.size() == desktop_.size() && next == shot;
-            shot = next;
-            box = settled ? changedBox(shot, desktop_) : QRect();
-            return settled && !box.isEmpty();
+                const QImage next = screenshot();
+                const bool settled = !next.isNull() && next.size() == desktop_.size() && next == shot;
+                shot = next;
+                box = settled ? changedBox(shot, desktop_) : QRect();
+                return settled && !box.isEmpty();
             }(),
             10000);
         const QPoint origin = box.topLeft() - region.boundingRect().topLeft();
@@ -400,10 +400,10 @@ private slots:
             QImage last;
             const bool settled = QTest::qWaitFor(
                 [&] {
-                const QImage next = screenshot();
-                const bool same = !next.isNull() && next == last && next.pixel(0, 0) != qRgb(0, 0, 0);
-                last = next;
-                return same;
+                    const QImage next = screenshot();
+                    const bool same = !next.isNull() && next == last && next.pixel(0, 0) != qRgb(0, 0, 0);
+                    last = next;
+                    return same;
                 },
                 10000);
             QVERIFY2(settled, "Weston's screenshooter gave no settled picture of the empty desktop");

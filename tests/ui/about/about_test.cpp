@@ -182,27 +182,27 @@ private slots:
     {
         whileModal([] { Varnikform->BitBtn1Click(); },
                    [] {
-            // These two size themselves to their text, from their stored
-            // corner, by the time the box is first seen.
-            for (const TLabel* label : {AboutBox->ProductNameLabel, AboutBox->Label2}) {
-                QCOMPARE(label->size(), label->sizeHint());
-                QVERIFY(label->width() > 0);
-            }
-            QCOMPARE(AboutBox->ProductNameLabel->pos(), QPoint(158, 12));
-            QCOMPARE(AboutBox->Label2->pos(), QPoint(162, 35));
-            QCOMPARE(QApplication::focusWidget(), AboutBox->OkBitBtn);
-            QVERIFY(centredOnTheScreen());
-            QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), AboutBox->UrlBtn);
-            AboutBox->move(10, 10); // the user moves it away
-        });
+                       // These two size themselves to their text, from their stored
+                       // corner, by the time the box is first seen.
+                       for (const TLabel* label : {AboutBox->ProductNameLabel, AboutBox->Label2}) {
+                           QCOMPARE(label->size(), label->sizeHint());
+                           QVERIFY(label->width() > 0);
+                       }
+                       QCOMPARE(AboutBox->ProductNameLabel->pos(), QPoint(158, 12));
+                       QCOMPARE(AboutBox->Label2->pos(), QPoint(162, 35));
+                       QCOMPARE(QApplication::focusWidget(), AboutBox->OkBitBtn);
+                       QVERIFY(centredOnTheScreen());
+                       QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
+                       QCOMPARE(QApplication::focusWidget(), AboutBox->UrlBtn);
+                       AboutBox->move(10, 10); // the user moves it away
+                   });
         whileModal([] { Varnikform->BitBtn1Click(); },
                    [] {
-            QVERIFY(centredOnTheScreen());
-            QCOMPARE(QApplication::focusWidget(), AboutBox->UrlBtn);
-            QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), AboutBox->OkBitBtn);
-        });
+                       QVERIFY(centredOnTheScreen());
+                       QCOMPARE(QApplication::focusWidget(), AboutBox->UrlBtn);
+                       QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
+                       QCOMPARE(QApplication::focusWidget(), AboutBox->OkBitBtn);
+                   });
     }
 
     void keysThatClose_data()
@@ -226,32 +226,32 @@ private slots:
         QFETCH(int, urlsOpened);
         whileModal([] { AboutBox->exec(); },
                    [&] {
-            if (onAddress)
-                AboutBox->UrlBtn->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(AboutBox->windowHandle(), key);
-            QCOMPARE(AboutBox->isVisible(), !closes);
-            QCOMPARE(catcher.urls.size(), urlsOpened);
-        });
+                       if (onAddress)
+                           AboutBox->UrlBtn->setFocus(Qt::TabFocusReason);
+                       QTest::keyClick(AboutBox->windowHandle(), key);
+                       QCOMPARE(AboutBox->isVisible(), !closes);
+                       QCOMPARE(catcher.urls.size(), urlsOpened);
+                   });
     }
 
     void theAddressButtonOpensTheHomePageAndStaysOpen()
     {
         whileModal([] { AboutBox->exec(); },
                    [this] {
-            QTest::mouseClick(AboutBox->UrlBtn, Qt::LeftButton);
-            QCOMPARE(catcher.urls, QList<QUrl>{QUrl(AboutBox->UrlBtn->text() + "/index.html")});
-            QVERIFY(AboutBox->isVisible());
-        });
+                       QTest::mouseClick(AboutBox->UrlBtn, Qt::LeftButton);
+                       QCOMPARE(catcher.urls, QList<QUrl>{QUrl(AboutBox->UrlBtn->text() + "/index.html")});
+                       QVERIFY(AboutBox->isVisible());
+                   });
     }
 
     void theCloseBoxWorksAsOk()
     {
         whileModal([] { AboutBox->exec(); },
                    [] {
-            QVERIFY(AboutBox->close());
-            QVERIFY(!AboutBox->isVisible());
-            QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
-        });
+                       QVERIFY(AboutBox->close());
+                       QVERIFY(!AboutBox->isVisible());
+                       QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
+                   });
     }
 
     void helpAndF1OpenItAndTheConverterGetsItsFocusBack_data()
@@ -288,19 +288,19 @@ private slots:
 
         whileModal(
             [&] {
-            if (route == "help")
-                QTest::mouseClick(Varnikform->SpeedButton2, Qt::LeftButton);
-            else
-                QTest::keyClick(converter, Qt::Key_F1);
+                if (route == "help")
+                    QTest::mouseClick(Varnikform->SpeedButton2, Qt::LeftButton);
+                else
+                    QTest::keyClick(converter, Qt::Key_F1);
             },
             [&] {
-            // The converter takes no input meanwhile; the field that had
-            // the focus was reformatted on losing it, nothing else moved.
-            QVERIFY(!Varnikform->isActiveWindow());
-            QCOMPARE(texts(), during);
-            QTest::keyClick(Varnikform->windowHandle(), Qt::Key_9);
-            QCOMPARE(texts(), during);
-        });
+                // The converter takes no input meanwhile; the field that had
+                // the focus was reformatted on losing it, nothing else moved.
+                QVERIFY(!Varnikform->isActiveWindow());
+                QCOMPARE(texts(), during);
+                QTest::keyClick(Varnikform->windowHandle(), Qt::Key_9);
+                QCOMPARE(texts(), during);
+            });
         QTRY_COMPARE(QApplication::activeWindow(), Varnikform);
         QCOMPARE(QApplication::focusWidget(), field);
         QCOMPARE(field->selectedText(), field->text());

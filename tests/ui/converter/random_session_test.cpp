@@ -81,26 +81,15 @@ const KeyChoice kOthers[] = {
 
 QString randomText(std::mt19937& random)
 {
+    // clang-format off
     static const QString hostile[] = {
-        QStringLiteral("12.345"),
-        QStringLiteral("-5"),
-        QStringLiteral("1,234.5"),
-        QStringLiteral("abc"),
-        QStringLiteral("1e308"),
-        QStringLiteral("-"),
-        QStringLiteral("."),
-        QStringLiteral("1-2"),
-        QString::fromUtf16(u"1\u00002", 3),
-        QStringLiteral("\u202f1\u066b5"),
-        QStringLiteral("inf"),
-        QStringLiteral("nan"),
-        QStringLiteral("-0"),
-        QStringLiteral("0.004"),
-        QStringLiteral("-0.005"),
-        QStringLiteral("10000.001"),
-        QStringLiteral("-459.67"),
-        QStringLiteral("-273.15"),
+        QStringLiteral("12.345"), QStringLiteral("-5"), QStringLiteral("1,234.5"), QStringLiteral("abc"),
+        QStringLiteral("1e308"), QStringLiteral("-"), QStringLiteral("."), QStringLiteral("1-2"),
+        QString::fromUtf16(u"1\u00002", 3), QStringLiteral("\u202f1\u066b5"), QStringLiteral("inf"),
+        QStringLiteral("nan"), QStringLiteral("-0"), QStringLiteral("0.004"), QStringLiteral("-0.005"),
+        QStringLiteral("10000.001"), QStringLiteral("-459.67"), QStringLiteral("-273.15"),
     };
+    // clang-format on
     switch (random() % 4) {
     case 0:
         return hostile[random() % std::size(hostile)];
