@@ -5,43 +5,49 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR := $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
 
-# What each command needs installed (scripts/install-deps.sh), and whether
-# its build has the tests (CTest's BUILD_TESTING); a command's setting holds
-# for the steps it depends on. `make run` and `make package` build without
-# the tests, but leave them in a build folder that already has them.
-DEPS_FOR ?= run
+# Each command installs what it needs itself (scripts/install-deps.sh, with
+# the command's own name: nothing is inherited from a step it runs), then
+# configures. Whether a build has the tests (CTest's BUILD_TESTING): `make
+# test` turns them on; `make run` and `make package` build without them, but
+# leave them in a build folder that already has them.
 TESTING ?= $(shell grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null && echo ON || echo OFF)
-test: DEPS_FOR = test
-test: TESTING = ON
-package: DEPS_FOR = package
+# The host's own Qt tools (for the Windows cross-build): where this machine
+# keeps CMake's package files.
+MULTIARCH = $$(gcc -print-multiarch)
+
+configure_build = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTRA_WERROR=$(WERROR) \
+	  -DBUILD_TESTING=$(1) && cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 .PHONY: deps configure build run test sanitize fuzz bench package package-check windows windows-test clean
 
+# The packages of one command, or of several: make deps COMMANDS="test windows".
+COMMANDS ?= run
 deps:
-	@sh scripts/install-deps.sh $(DEPS_FOR)
+	@sh scripts/install-deps.sh $(COMMANDS)
 
-configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTRA_WERROR=$(WERROR) \
-	  -DBUILD_TESTING=$(TESTING)
+configure build:
+	@sh scripts/install-deps.sh run
+	$(call configure_build,$(TESTING))
 
-build: configure
-	cmake --build $(BUILD_DIR) --parallel $(JOBS)
-
-run: build
+run:
+	@sh scripts/install-deps.sh run
+	$(call configure_build,$(TESTING))
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "make run: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2; \
 	  exit 1; \
 	fi
 	$(BUILD_DIR)/app/ostra-varnik
 
-test: build
+test:
+	@sh scripts/install-deps.sh test
+	$(call configure_build,ON)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
 # Every test again, built with the address (leaks included) and
 # undefined-behaviour sanitizers; any report fails the run.
 SANITIZE_DIR ?= build-sanitize
-sanitize: DEPS_FOR = sanitize
-sanitize: deps
+sanitize:
+	@sh scripts/install-deps.sh sanitize
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTRA_SANITIZE=ON -DOSTRA_WERROR=$(WERROR) \
 	  -DBUILD_TESTING=ON
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
@@ -58,18 +64,20 @@ FUZZ_LONG_SECONDS ?=
 # FUZZ_SEED=n makes the runs repeat the same inputs (CI sets it); without it
 # every run explores afresh.
 FUZZ_SEED ?=
-fuzz: DEPS_FOR = fuzz
-fuzz: deps
+fuzz:
+	@sh scripts/install-deps.sh fuzz
 	FUZZ_SEED=$(FUZZ_SEED) FUZZ_LONG_SECONDS=$(FUZZ_LONG_SECONDS) sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
 
 # Start-up, memory and keystroke figures against a bare Qt window, from a
 # Release build in build-bench/ (BENCH_RUNS=n for more runs).
-bench: DEPS_FOR = bench
-bench: deps
+bench:
+	@sh scripts/install-deps.sh bench
 	sh bench/run_bench.sh
 
 # A Debian package of the program, in the build folder.
-package: build
+package:
+	@sh scripts/install-deps.sh package
+	$(call configure_build,$(TESTING))
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # The Windows program, cross-built with MinGW-w64 in build-windows/, against
@@ -77,25 +85,28 @@ package: build
 # tree (scripts/windows-qt.sh; 35 to 50 minutes the first time): the .exe,
 # its installer and a zip of the program with what it needs beside it.
 WINDOWS_DIR ?= build-windows
-windows: DEPS_FOR = windows
-windows: deps
+windows:
+	@sh scripts/install-deps.sh windows
 	qt=$$(sh scripts/windows-qt.sh) && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRA_WERROR=$(WERROR) \
 	  -DCMAKE_TOOLCHAIN_FILE=$$qt/toolchain.cmake -DCMAKE_PREFIX_PATH=$$qt \
-	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DBUILD_TESTING=ON
+	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(MULTIARCH)/cmake -DBUILD_TESTING=ON
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
 	cd $(WINDOWS_DIR) && cpack
 
 # The Windows program under Wine, on an X server of its own: the windows,
 # the keys, the regional format, the installer and the uninstaller.
-windows-test: windows
+windows-test:
+	@sh scripts/install-deps.sh windows-test
+	@$(MAKE) --no-print-directory windows
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure --parallel $(JOBS) -L windows
 
 # That package on a minimal Debian 12 root made from this machine's apt
 # sources: installed with apt, its window compared with the build tree's,
 # then purged (needs root).
-package-check: DEPS_FOR = package-check
-package-check: package
+package-check:
+	@sh scripts/install-deps.sh package-check
+	@$(MAKE) --no-print-directory package
 	sh tests/packaging/package_check.sh $(BUILD_DIR)
 
 clean:

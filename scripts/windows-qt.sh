@@ -116,7 +116,7 @@ log "configuring (the host's Qt $version tools from /usr)"
 cmake -S "$work/src/qtbase" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
     -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     $options >&2
 log "building with $jobs jobs"

@@ -227,7 +227,7 @@ def german_session(display, wine, exe):
 def main():
     for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip", "wine"):
         if shutil.which(tool) is None:
-            print(f"FAIL {tool} is missing: run make deps DEPS_FOR=windows")
+            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh windows")
             return 1
     scratch = tempfile.mkdtemp(prefix="ostra-wine-session-")
     try:
