@@ -1,14 +1,29 @@
 #include "app/commandline.h"
+#include "app/display.h"
 #include "app/startup.h"
 #include "app/translations.h"
 
 #include <QApplication>
 
+namespace {
+
+QApplication makeApplication(int& argc, char** argv)
+{
+    const display::FatalEndsStart guard;
+    return QApplication(argc, argv);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     if (const std::optional<int> status = command_line::Answer(argc, argv))
         return *status;
-    QApplication application(argc, argv);
+    display::Choice choice = display::Choose(argc, argv);
+    if (choice.status)
+        return *choice.status;
+    int count = static_cast<int>(choice.arguments.size()) - 1;
+    QApplication application = makeApplication(count, choice.arguments.data());
     translations::Load(application);
     startup::SetUpApplication(application);
     startup::CreateWindows();

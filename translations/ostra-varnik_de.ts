@@ -35,6 +35,21 @@ und -reverse, werden ebenfalls akzeptiert; siehe ostra-varnik(1).</translation>
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>nothing answers at %1</source>
+        <translation>unter %1 antwortet nichts</translation>
+    </message>
+    <message>
+        <source>no display to show the window on (%1, %2).</source>
+        <translation>kein Bildschirm, auf dem das Fenster erscheinen kann (%1, %2).</translation>
+    </message>
+</context>
+<context>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>

@@ -35,6 +35,21 @@ y -reverse, también se aceptan; véase ostra-varnik(1).</translation>
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 no está definida</translation>
+    </message>
+    <message>
+        <source>nothing answers at %1</source>
+        <translation>nada responde en %1</translation>
+    </message>
+    <message>
+        <source>no display to show the window on (%1, %2).</source>
+        <translation>no hay pantalla en la que mostrar la ventana (%1, %2).</translation>
+    </message>
+</context>
+<context>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>

@@ -35,6 +35,21 @@ Les options communes à tous les programmes Qt, comme -platform,
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 n&apos;est pas définie</translation>
+    </message>
+    <message>
+        <source>nothing answers at %1</source>
+        <translation>rien ne répond à %1</translation>
+    </message>
+    <message>
+        <source>no display to show the window on (%1, %2).</source>
+        <translation>aucun écran où afficher la fenêtre (%1, %2).</translation>
+    </message>
+</context>
+<context>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>

@@ -35,6 +35,21 @@ Sono accettate anche le opzioni comuni a ogni programma Qt, come
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 non è impostata</translation>
+    </message>
+    <message>
+        <source>nothing answers at %1</source>
+        <translation>nulla risponde a %1</translation>
+    </message>
+    <message>
+        <source>no display to show the window on (%1, %2).</source>
+        <translation>nessuno schermo su cui mostrare la finestra (%1, %2).</translation>
+    </message>
+</context>
+<context>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>

@@ -35,6 +35,21 @@ en -reverse, worden ook geaccepteerd; zie ostra-varnik(1).</translation>
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 is niet ingesteld</translation>
+    </message>
+    <message>
+        <source>nothing answers at %1</source>
+        <translation>niets antwoordt op %1</translation>
+    </message>
+    <message>
+        <source>no display to show the window on (%1, %2).</source>
+        <translation>geen beeldscherm om het venster op te tonen (%1, %2).</translation>
+    </message>
+</context>
+<context>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>

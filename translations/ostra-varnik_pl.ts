@@ -35,6 +35,21 @@ Akceptowane są też opcje wspólne dla wszystkich programów Qt, takie jak
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>zmienna %1 nie jest ustawiona</translation>
+    </message>
+    <message>
+        <source>nothing answers at %1</source>
+        <translation>nic nie odpowiada pod %1</translation>
+    </message>
+    <message>
+        <source>no display to show the window on (%1, %2).</source>
+        <translation>brak ekranu, na którym można pokazać okno (%1, %2).</translation>
+    </message>
+</context>
+<context>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>

@@ -35,6 +35,21 @@ e -reverse, também são aceitas; veja ostra-varnik(1).</translation>
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 não está definida</translation>
+    </message>
+    <message>
+        <source>nothing answers at %1</source>
+        <translation>nada responde em %1</translation>
+    </message>
+    <message>
+        <source>no display to show the window on (%1, %2).</source>
+        <translation>nenhuma tela onde mostrar a janela (%1, %2).</translation>
+    </message>
+</context>
+<context>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>
