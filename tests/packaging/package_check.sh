@@ -29,6 +29,8 @@ done
 
 # shellcheck source=../support/xserver.sh
 . "$(dirname "$0")/../support/xserver.sh"
+# shellcheck source=../support/debian_root.sh
+. "$(dirname "$0")/../support/debian_root.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-package-check.XXXXXX")
 root=$work/root
 program=""
@@ -60,17 +62,7 @@ trap 'exit 141' PIPE
 say() { echo "package check: $*"; }
 fail() { echo "package check: FAIL: $*" >&2; exit 1; }
 
-# This machine's own apt sources, as they are: every enabled file.
-sources=""
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$file" ] && sources="$sources $file"
-done
-[ -n "$sources" ] || fail "this machine has no apt sources"
-
-say "building a minimal Debian 12 root (mmdebstrap --variant=apt) from:$sources"
-# shellcheck disable=SC2086
-mmdebstrap --variant=apt --quiet bookworm "$root" $sources >"$work/mmdebstrap.log" 2>&1 ||
-    { cat "$work/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
+debian_root_make "$root" "$work/mmdebstrap.log" || fail "no Debian root"
 
 say "installing $(basename "$deb") with apt"
 cp "$deb" "$root/tmp/package.deb"
