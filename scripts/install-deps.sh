@@ -20,6 +20,8 @@
 # package  run, and what turns the build into a Debian package
 # package-check package, and what builds a minimal Debian root and compares
 #          the installed program's window with the build tree's
+# fresh-root what CI's stage on a fresh root needs on the host: mmdebstrap,
+#          and the X server it shows make run's window on
 # windows, windows-test
 #          run, and the MinGW-w64 cross compilers, what fetches and builds
 #          Debian's Qt source for Windows, GoogleTest's source (the Windows
@@ -33,7 +35,7 @@
 # package) keeps them.
 set -eu
 
-usage="usage: $0 [--list] run|test|sanitize|fuzz|bench|package|package-check|windows|windows-test..."
+usage="usage: $0 [--list] run|test|sanitize|fuzz|bench|package|package-check|fresh-root|windows|windows-test..."
 list=false
 if [ "${1:-}" = "--list" ]; then
     list=true
@@ -63,21 +65,23 @@ FUZZ="clang libclang-rt-14-dev"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind"
 PACKAGE="dpkg-dev file"
 PACKAGE_CHECK="mmdebstrap xvfb x11-apps imagemagick"
+FRESH_ROOT="mmdebstrap util-linux git xvfb x11-xkb-utils xdotool"
 WINDOWS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev dpkg-dev googletest nsis wine wine64 python3 python3-xlib
   xvfb openbox xdotool x11-utils xclip locales"
 
-packages=$BUILD
+packages=""
 locales=""
 for command in "$@"; do
     case "$command" in
-        run) ;;
-        test | sanitize) packages="$packages $TEST"; locales="de_DE fr_FR" ;;
-        fuzz) packages="$packages $FUZZ" ;;
-        bench) packages="$packages $BENCH" ;;
-        package) packages="$packages $PACKAGE" ;;
-        package-check) packages="$packages $PACKAGE $PACKAGE_CHECK" ;;
-        windows | windows-test) packages="$packages $WINDOWS"; locales="$locales de_DE" ;;
+        run) packages="$packages $BUILD" ;;
+        test | sanitize) packages="$packages $BUILD $TEST"; locales="de_DE fr_FR" ;;
+        fuzz) packages="$packages $BUILD $FUZZ" ;;
+        bench) packages="$packages $BUILD $BENCH" ;;
+        package) packages="$packages $BUILD $PACKAGE" ;;
+        package-check) packages="$packages $BUILD $PACKAGE $PACKAGE_CHECK" ;;
+        fresh-root) packages="$packages $FRESH_ROOT" ;;
+        windows | windows-test) packages="$packages $BUILD $WINDOWS"; locales="$locales de_DE" ;;
         *) echo "$0: unknown command '$command'" >&2; echo "$usage" >&2; exit 2 ;;
     esac
 done

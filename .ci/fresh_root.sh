@@ -1,0 +1,145 @@
+#!/bin/sh
+# The README's two commands on a machine that has nothing but make and git:
+#
+#     sh .ci/fresh_root.sh [COMMAND...]     (as root; default: run test)
+#
+# Builds a minimal Debian root with mmdebstrap from this machine's own apt
+# sources (make and git in it, nothing else), clones this repository's
+# committed HEAD into it and runs there, as root and in the bare environment
+# of a CI runner, exactly what the README says:
+#
+#   make run    on an X server this script brings as the user's desktop: the
+#               converter's window must map; then F3 ends it, and make run
+#               must end with status 0;
+#   make test   every test;
+#
+# and then, with what make test installed, the suite once more from inside
+# a hostile desktop session (.ci/hostile_desktop.sh). Each command installs
+# its own packages in the root, so a missing install step fails here. The
+# root lives in mount and PID namespaces of its own: when this script ends,
+# however it ends, every process started in the root is ended and every
+# mount below it is gone; then the root is removed.
+set -eu
+cd "$(dirname "$0")/.."
+source=$(pwd)
+[ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
+[ $# -gt 0 ] || set -- run test
+for tool in mmdebstrap unshare Xvfb xdotool; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        { echo "$0: $tool is missing (sh scripts/install-deps.sh fresh-root)" >&2; exit 1; }
+done
+# shellcheck source=../tests/support/xserver.sh
+. tests/support/xserver.sh
+# shellcheck source=../tests/support/debian_root.sh
+. tests/support/debian_root.sh
+
+wait_budget=${OSTRA_WAIT_SECONDS:-60}
+work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-fresh-root.XXXXXX")
+root=$work/root
+inside=""
+cleanup() {
+    status=$?
+    trap - EXIT INT TERM HUP
+    for process in $inside; do
+        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
+    done
+    xserver_stop
+    if grep -q " $root/" /proc/mounts; then
+        echo "fresh root: $root still has mounts; left in place" >&2
+    else
+        rm -rf "$work"
+    fi
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+say() { echo "fresh root: $*"; }
+fail() { echo "fresh root: FAIL: $*" >&2; exit 1; }
+elapsed() { echo "$(($(date +%s) - started)) s"; }
+
+started=$(date +%s)
+debian_root_make "$root" "$work/mmdebstrap.log" --include=make,git || fail "no Debian root"
+say "root made in $(elapsed)"
+
+# The repository goes in read-only, to be cloned from.
+mkdir -p "$root/mnt/source" "$root/root"
+git -C "$source" rev-parse --verify HEAD >/dev/null || fail "no commit to clone"
+
+# Runs a shell command in the root, in its own mount and PID namespaces (the
+# namespace's first process is this shell: when it ends, the kernel ends
+# every other process in it), with /proc, /sys, /dev/pts, /dev/shm, /run and
+# the source mounted, from the bare environment of a CI runner. It takes the
+# place of the shell that calls it: call it in a subshell.
+in_root() {
+    exec unshare --mount --pid --fork --kill-child --propagation private -- sh -c '
+        root=$1; source=$2; shift 2
+        mount -t proc proc "$root/proc" &&
+        mount -t sysfs -o ro sysfs "$root/sys" &&
+        mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts" &&
+        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" &&
+        mount -t tmpfs -o mode=0755 tmpfs "$root/run" &&
+        mount --bind -o ro "$source" "$root/mnt/source" || exit 1
+        exec chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+            HOME=/root USER=root LOGNAME=root CI=true "$@"
+    ' in-root "$root" "$source" "$@"
+}
+
+(in_root git clone --quiet /mnt/source /root/ostra-varnik) || fail "git clone failed in the root"
+say "cloned $(git -C "$source" rev-parse --short HEAD) into the root"
+
+for command in "$@"; do
+    case "$command" in
+        run)
+            xserver_start "$work" -screen 0 1024x768x24 || fail "no X server for the desktop"
+            say "make run on $xserver_display"
+            (in_root sh -c "cd /root/ostra-varnik && DISPLAY=$xserver_display make run") \
+                >"$work/run.log" 2>&1 &
+            inside=$!
+            # The build comes first: its time is the command's, bounded by
+            # the stage's own timeout; the window, once built, within the
+            # budget.
+            window=""
+            while [ -z "$window" ]; do
+                kill -0 "$inside" 2>/dev/null ||
+                    { cat "$work/run.log" >&2; fail "make run ended before its window mapped"; }
+                window=$(DISPLAY=$xserver_display xdotool search --onlyvisible --classname ostra-varnik \
+                    2>/dev/null | head -n 1) || true
+                [ -n "$window" ] || sleep 1
+            done
+            say "the converter's window mapped ($(elapsed)); pressing F3"
+            DISPLAY=$xserver_display xdotool windowfocus --sync "$window" key F3 ||
+                fail "could not press F3 in the window"
+            ended=false
+            for _ in $(seq "$((wait_budget * 10))"); do
+                kill -0 "$inside" 2>/dev/null || { ended=true; break; }
+                sleep 0.1
+            done
+            $ended || { cat "$work/run.log" >&2; fail "F3 did not end the program within $wait_budget s"; }
+            status=0
+            wait "$inside" || status=$?
+            inside=""
+            [ "$status" -eq 0 ] || { tail -n 40 "$work/run.log" >&2; fail "make run ended with status $status"; }
+            grep '^Installing for' "$work/run.log" | sed 's/^/fresh root: make run: /' || true
+            xserver_stop
+            say "make run: built, the window mapped, F3 ended it ($(elapsed))"
+            ;;
+        test)
+            say "make test"
+            (in_root sh -c 'mkdir -p /tmp/ci && cd /root/ostra-varnik && TMPDIR=/tmp/ci make test &&
+                left=$(find /tmp/ci -mindepth 1 -maxdepth 1 | head -n 20) &&
+                if [ -n "$left" ]; then echo "the tests left this in the temporary folder:" >&2;
+                    echo "$left" >&2; exit 1; fi') || fail "make test failed"
+            say "make test passed ($(elapsed))"
+            ;;
+        hostile)
+            say "the suite again from a hostile desktop session"
+            (in_root sh -c 'cd /root/ostra-varnik && sh .ci/hostile_desktop.sh build --parallel "$(nproc)"') ||
+                fail "the hostile desktop pass failed"
+            ;;
+        *) fail "unknown command '$command'" ;;
+    esac
+done
+say "passed ($(elapsed))"
