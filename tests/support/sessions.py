@@ -1,11 +1,18 @@
 """What the end-to-end sessions share: checks that are counted rather than
 stopping the session at the first failure, bounded waits, processes ended
-within bounds, and an environment made from the test wrapper's own."""
+within bounds, and an environment made from the test wrapper's own.
+
+Every wait for something that must happen (a window shown, a server
+answering, a field on the accessibility bus) has the same budget, WAIT
+seconds: the build's OSTRA_TEST_WAIT, which the test wrapper passes on as
+OSTRA_WAIT_SECONDS. A passing test never waits it out; it is what a loaded
+machine may take, not what a quiet one does."""
 import os
 import subprocess
 import time
 
 FAILURES = []
+WAIT = float(os.environ.get("OSTRA_WAIT_SECONDS", "60"))
 
 
 def check(condition, what):
@@ -15,8 +22,11 @@ def check(condition, what):
     return condition
 
 
-def wait_for(predicate, seconds=10.0, interval=0.05):
-    deadline = time.monotonic() + seconds
+def wait_for(predicate, seconds=None, interval=0.05):
+    """The predicate's first true value, asked every interval for seconds
+    (the budget, WAIT, unless a caller has a reason for another); then its
+    last answer."""
+    deadline = time.monotonic() + (WAIT if seconds is None else seconds)
     while time.monotonic() < deadline:
         value = predicate()
         if value:
@@ -40,11 +50,12 @@ def bare_environment(**settings):
 
 
 def run(*args, **kwargs):
-    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=30, **kwargs).stdout
+    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=WAIT, **kwargs).stdout
 
 
 def stop_process(process, grace=10):
-    """Ends a process we started and waits for it, within bounds."""
+    """Ends a process we started and waits for it, within bounds: asked to
+    end, it has grace seconds; then it is killed, and must go."""
     if process is None or process.poll() is not None:
         return
     process.terminate()
@@ -52,7 +63,7 @@ def stop_process(process, grace=10):
         process.wait(timeout=grace)
     except subprocess.TimeoutExpired:
         process.kill()
-        process.wait(timeout=grace)
+        process.wait(timeout=WAIT)
 
 
 def stored_region(path):
@@ -227,6 +238,23 @@ class Skin:
         # Where the region's bounds begin in the window.
         self.bounds = (min(r[0] for r in self.region), min(r[1] for r in self.region))
 
+    def shows(self, frame, desktop, origin, scale):
+        """Whether the frame shows the window at origin as it must."""
+        skin = self.pictures[scale]
+        return key_colour_pixels(frame, skin) == 0 and \
+            shape_mismatches(frame, desktop, origin, scale, self.region, skin, self.covered)[1] == 0
+
+    def drawn(self, capture, desktop, origin, scale):
+        """A frame from capture() once it shows the window at origin as it
+        must, within the budget: a window is drawn (and, moved, drawn again)
+        a moment after the server shows it. The last frame when none does."""
+        last = [None]
+
+        def shows():
+            last[0] = capture()
+            return last[0] if self.shows(last[0], desktop, origin, scale) else None
+        return wait_for(shows, interval=0.2) or last[0]
+
     def check(self, frame, desktop, origin, scale, what):
         skin = self.pictures[scale]
         keyed = key_colour_pixels(frame, skin)
@@ -260,6 +288,14 @@ class AccessibleProgram:
             return None
         return pyatspi.findDescendant(app, lambda n: n.getRoleName() == role and n.name == name)
 
+    def active(self, name):
+        """Whether the program's window of that name is the active one: the
+        window the keys go to."""
+        import pyatspi
+        app = self.application()
+        window = next((w for w in app if w is not None and w.name == name), None) if app is not None else None
+        return window is not None and window.getState().contains(pyatspi.STATE_ACTIVE)
+
     def find_fields(self):
         fields = [self.accessible("text", n) for n in self.FIELDS]
         return fields if all(fields) else None
@@ -268,14 +304,14 @@ class AccessibleProgram:
         return [f.queryText().getText(0, -1) for f in self.fields]
 
     def expect(self, wanted, what):
-        got = wait_for(lambda: self.texts() == wanted and self.texts(), 5.0) or self.texts()
+        got = wait_for(lambda: self.texts() == wanted and self.texts()) or self.texts()
         check(got == wanted, f"{what}: {got} (wanted {wanted})")
 
     def finish(self):
         """Waits for the program to end by itself; ends it if it does not.
         Returns its status, or None when it had to be ended."""
         try:
-            return self.process.wait(timeout=10)
+            return self.process.wait(timeout=WAIT)
         except subprocess.TimeoutExpired:
             return None
         finally:

@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import zipfile
 
+from sessions import WAIT
+
 # No Mono or Gecko to offer for download, no menu entries made on the desktop.
 DLL_OVERRIDES = "mscoree=;mshtml=;winemenubuilder.exe=d"
 
@@ -24,13 +26,15 @@ class Wine:
         self.env = dict(env, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES=DLL_OVERRIDES,
                         FONTCONFIG_FILE=fonts, LANG=language, LC_ALL=language)
         self.logs = []
-        # A new prefix takes some twenty seconds.
+        # A new prefix takes some twenty seconds, on a quiet machine.
         subprocess.run(["wineboot", "--init"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=180, check=True)
+                       timeout=3 * WAIT, check=True)
         self.wait()
 
-    def wait(self, seconds=120):
-        """Until every process of this prefix has ended."""
+    def wait(self, seconds=None):
+        """Until every process of this prefix has ended (within twice the
+        budget, unless the caller says otherwise)."""
+        seconds = 2 * WAIT if seconds is None else seconds
         subprocess.run(["wineserver", "--wait"], env=self.env, timeout=seconds, check=False)
 
     def drive_c(self, *parts):
@@ -49,9 +53,10 @@ class Wine:
         return subprocess.Popen(["wine", exe, *args], env=dict(self.env, **settings), stdout=log, stderr=log)
 
     def output(self, exe, *args):
-        return subprocess.run(["wine", exe, *args], env=self.env, capture_output=True, text=True, timeout=60).stdout
+        return subprocess.run(["wine", exe, *args], env=self.env, capture_output=True, text=True,
+                              timeout=2 * WAIT).stdout
 
-    def run(self, *args, timeout=120):
+    def run(self, *args, timeout=2 * WAIT):
         return subprocess.run(["wine", *args], env=self.env, capture_output=True, text=True, timeout=timeout)
 
     def said(self):
@@ -63,7 +68,7 @@ class Wine:
         return "".join(out)
 
     def close(self):
-        subprocess.run(["wineserver", "--kill"], env=self.env, timeout=30, check=False,
+        subprocess.run(["wineserver", "--kill"], env=self.env, timeout=WAIT, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for log in self.logs:
             log.close()

@@ -22,7 +22,7 @@ import subprocess
 import tempfile
 import time
 
-from sessions import Frame, bare_environment, run, stop_process, wait_for
+from sessions import WAIT, Frame, bare_environment, run, stop_process, wait_for
 
 OPENBOX = ("openbox", "--sm-disable")
 # The screen of every session here, unless the caller asks for others.
@@ -35,12 +35,13 @@ class XServer:
     log (the server's stderr), answers(), said(), stop() (or close()); and
     for the sessions, tool(), desktop() and capture()."""
 
-    def __init__(self, *options, window_manager=False, folder=None, attempts=5, number_within=20.0,
-                 answer_within=10.0, manager_within=10.0):
+    def __init__(self, *options, window_manager=False, folder=None, attempts=5, number_within=WAIT,
+                 answer_within=WAIT, manager_within=WAIT):
         """options: Xvfb's own (its screens; SCREEN without any).
         window_manager: True for openbox, or the command of another; the
         start waits until it has taken the screen (the root window names
-        its check window)."""
+        its check window). Each step of the start has the budget, unless
+        the caller gives another."""
         self.server = self.manager = None
         self.display = self.env = None
         self._pipe = None
@@ -109,7 +110,7 @@ class XServer:
                 # A server that ends closes the pipe a moment before it has
                 # ended.
                 try:
-                    self.server.wait(timeout=2)
+                    self.server.wait(timeout=WAIT)
                     return "died at start"
                 except subprocess.TimeoutExpired:
                     return "closed its display pipe"
@@ -173,6 +174,24 @@ class XServer:
     def tool(self, *args):
         """Runs an X client on this display; what it printed."""
         return run(*args, env=self.env)
+
+    def drag(self, start, end, there):
+        """Presses the first button at start, moves the pointer to end in a
+        few steps, and lets go once there() holds (within the budget). A
+        mover that takes the drag up late (a window manager asked to move
+        the window, Wine) has missed the motions before: the last one is
+        made again, from the pixel beside it, until there() holds."""
+        (x0, y0), (x1, y1) = start, end
+        self.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
+        try:
+            for step in range(1, 6):
+                time.sleep(0.05)
+                self.tool("xdotool", "mousemove", str(x0 + (x1 - x0) * step // 5), str(y0 + (y1 - y0) * step // 5))
+            deadline = time.monotonic() + WAIT
+            while not wait_for(there, 1.0, 0.1) and time.monotonic() < deadline:
+                self.tool("xdotool", "mousemove", str(x1 + 1), str(y1 + 1), "mousemove", str(x1), str(y1))
+        finally:
+            self.tool("xdotool", "mouseup", "1")
 
     def desktop(self):
         """Gives the root window a fine two-coloured check, so that no edge

@@ -13,10 +13,12 @@
 #       display number taken meanwhile), names no display within
 #       xserver_number_within seconds or does not answer within
 #       xserver_answer_within more is ended and another one started, up to
-#       xserver_attempts in all (20 s, 10 s and 5 unless the script sets
-#       them); then what the last one said is printed on stderr and it
-#       returns 1. Not to be run in a subshell ("$(...)"): the server is the
-#       script's own child, and the variables are the script's.
+#       xserver_attempts in all (unless the script sets them: the tests'
+#       budget for any wait, OSTRA_WAIT_SECONDS whole seconds or 60, for
+#       each of the first two, and 5); then what the last one said is
+#       printed on stderr and it returns 1. Not to be run in a subshell
+#       ("$(...)"): the server is the script's own child, and the variables
+#       are the script's.
 #   xserver_stop
 #       Ends every server xserver_start started and waits for each, however
 #       far it got. Safe to call more than once: meant for the exit trap.
@@ -29,8 +31,8 @@
 # there wherever Xvfb is.
 
 : "${xserver_attempts:=5}"
-: "${xserver_number_within:=20}"
-: "${xserver_answer_within:=10}"
+: "${xserver_number_within:=${OSTRA_WAIT_SECONDS:-60}}"
+: "${xserver_answer_within:=${OSTRA_WAIT_SECONDS:-60}}"
 xserver_display=""
 xserver_pid=""
 xserver_pids=""

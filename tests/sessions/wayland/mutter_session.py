@@ -23,7 +23,7 @@ import time
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from sessions import FAILURES, AccessibleProgram, Frame, Skin, bare_environment, check, stop_process, wait_for  # noqa: E402
+from sessions import FAILURES, WAIT, AccessibleProgram, Frame, Skin, bare_environment, check, stop_process, wait_for  # noqa: E402
 
 import gi  # noqa: E402
 
@@ -77,13 +77,13 @@ class Mutter:
         self.start("mutter", [compositor, "--headless", "--wayland", "--no-x11", "--wayland-display", self.socket,
                               "--virtual-monitor", "%dx%d" % self.size])
         runtime = self.env["XDG_RUNTIME_DIR"]
-        if not wait_for(lambda: os.path.exists(os.path.join(runtime, self.socket)) or self.ended(), 20.0) \
+        if not wait_for(lambda: os.path.exists(os.path.join(runtime, self.socket)) or self.ended()) \
                 or self.ended():
-            raise AssertionError("mutter did not open its Wayland socket within 20 s" + self.said())
+            raise AssertionError(f"mutter did not open its Wayland socket within {WAIT:g} s" + self.said())
         # Its D-Bus interfaces come up shortly after the socket.
         for name in (RD, SC, DC):
-            if not wait_for(lambda: self.has_owner(name), 20.0):
-                raise AssertionError(f"mutter did not take the bus name {name} within 20 s" + self.said())
+            if not wait_for(lambda: self.has_owner(name)):
+                raise AssertionError(f"mutter did not take the bus name {name} within {WAIT:g} s" + self.said())
         if scale != 1:
             self.set_scale(scale)
         self.rd = self.call(RD, "/org/gnome/Mutter/RemoteDesktop", RD, "CreateSession", None, "(o)")[0]
@@ -99,7 +99,7 @@ class Mutter:
                                   Gio.DBusSignalFlags.NONE, lambda *a: added.append(a[5].unpack()[0]))
         self.call(RD, self.rd, RD + ".Session", "Start")
         context = GLib.MainContext.default()
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + WAIT
         while not added and time.monotonic() < deadline:
             context.iteration(False) or time.sleep(0.02)
         if not added:
@@ -129,7 +129,7 @@ class Mutter:
     def call(self, dest, path, interface, method, args=None, reply=None):
         result = self.bus.call_sync(dest, path, interface, method, args,
                                     GLib.VariantType(reply) if reply else None,
-                                    Gio.DBusCallFlags.NONE, 10000, None)
+                                    Gio.DBusCallFlags.NONE, int(WAIT * 1000), None)
         return result.unpack() if result is not None else None
 
     def has_owner(self, name):
@@ -163,17 +163,30 @@ class Mutter:
                 time.sleep(0.03)
         time.sleep(0.15)
 
-    def drag(self, start, delta):
+    def drag(self, start, delta, there=None):
+        """A press at start and a drag by delta, let go once there() holds
+        (within the budget) or, without there, at once. The move begins only
+        when the program has asked mutter for it: the motions before are
+        lost to it, and the last one is made again, from the pixel beside it,
+        until there() holds."""
         x, y = start
+        end = (x + delta[0], y + delta[1])
         self.pointer(x, y)
         time.sleep(0.1)
         self.button(True)
-        time.sleep(0.2)
-        for step in range(1, 11):
-            self.pointer(x + delta[0] * step / 10, y + delta[1] * step / 10)
-            time.sleep(0.03)
-        time.sleep(0.2)
-        self.button(False)
+        try:
+            time.sleep(0.2)
+            for step in range(1, 11):
+                self.pointer(x + delta[0] * step / 10, y + delta[1] * step / 10)
+                time.sleep(0.03)
+            deadline = time.monotonic() + WAIT
+            while there is not None and not wait_for(there, 2.0, 0.1) and time.monotonic() < deadline:
+                self.pointer(end[0] + 1, end[1] + 1)
+                time.sleep(0.03)
+                self.pointer(*end)
+            time.sleep(0.2)
+        finally:
+            self.button(False)
         time.sleep(0.3)
 
     def screenshot(self):
@@ -182,7 +195,7 @@ class Mutter:
             subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.node}", "num-buffers=1", "!",
                             "videoconvert", "!", "video/x-raw,format=RGB", "!", "filesink",
                             f"location={raw.name}"],
-                           env=self.env, check=True, timeout=30, stdout=subprocess.DEVNULL,
+                           env=self.env, check=True, timeout=WAIT, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
             return Frame(self.size[0], self.size[1], raw.read())
 
@@ -201,7 +214,7 @@ class Converter(AccessibleProgram):
         self.errors = open(os.path.join(logs, "program.log"), "w+")
         self.process = subprocess.Popen([program], env=env, stderr=self.errors)
         self.pid = self.process.pid
-        self.fields = wait_for(self.find_fields, 30.0)
+        self.fields = wait_for(self.find_fields)
         if not self.fields:
             self.stop()
             raise AssertionError(f"the fields never appeared on the accessibility bus (exit "
@@ -247,7 +260,7 @@ def session(args, logs):
             stable = origin is not None and origin == last[0]
             last[0] = origin
             return (frame, origin) if stable else None
-        return wait_for(same_twice, 15.0, 0.1) or (None, None)
+        return wait_for(same_twice, interval=0.1) or (None, None)
 
     def shaped(frame, origin, what):
         skin.check(frame, desktop, origin, scale, what)
@@ -264,9 +277,10 @@ def session(args, logs):
 
         # A press and drag on the bulb moves the window by the drag.
         delta = (60 * scale, 40 * scale)
-        mutter.drag((origin[0] + ON_THE_BULB[0] * scale, origin[1] + ON_THE_BULB[1] * scale), delta)
         wanted = (origin[0] + delta[0], origin[1] + delta[1])
-        moved = wait_for(lambda: window_origin(shot("dragged")) == wanted, 10.0, 0.1)
+        mutter.drag((origin[0] + ON_THE_BULB[0] * scale, origin[1] + ON_THE_BULB[1] * scale), delta,
+                    lambda: window_origin(shot("dragging")) == wanted)
+        moved = wait_for(lambda: window_origin(shot("dragged")) == wanted, interval=0.1)
         frame, after = settled("dragged")
         check(bool(moved) and after == wanted, f"dragging the bulb moves the window by the drag: "
                                                f"{origin} -> {after} (wanted {wanted})")
@@ -283,17 +297,18 @@ def session(args, logs):
         mutter.key("1", "0", "0")
         app.expect(["100", "-173.15", "-279.67"], "100 typed in kelvin")
         mutter.key("F1")
-        box = wait_for(lambda: app.accessible("dialog", "  About  Ostra Varnik"))
+        # Escape is for the About box: it waits until the box is the active
+        # window.
+        box = wait_for(lambda: app.active("  About  Ostra Varnik"))
         check(bool(box), "F1 opens the About box")
         if box:
-            time.sleep(0.5)
-            shot("about")
+            settled("about")
         mutter.key("Escape")
         gone = wait_for(lambda: not app.accessible("dialog", "  About  Ostra Varnik") or
                         not app.accessible("dialog", "  About  Ostra Varnik").getState().contains(
                             pyatspi.STATE_SHOWING))
         check(bool(gone), "Escape closes the About box")
-        focused = wait_for(lambda: app.fields[0].getState().contains(pyatspi.STATE_FOCUSED), 5.0)
+        focused = wait_for(lambda: app.fields[0].getState().contains(pyatspi.STATE_FOCUSED))
         check(bool(focused), "the kelvin field has the focus again")
         # It comes back with its text selected, as at every focus.
         mutter.key("5")

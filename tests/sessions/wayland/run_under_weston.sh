@@ -85,18 +85,19 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime_di
            --config="$config" --log="$log" --logger-scopes=log,proto &
 weston_pid=$!
 
-i=0
+# Within the budget of every wait of the tests.
+within=${OSTRA_WAIT_SECONDS:-60}
+deadline=$(($(date +%s) + within))
 while [ ! -S "$runtime_dir/$socket" ]; do
     if ! kill -0 "$weston_pid" 2>/dev/null; then
         echo "$0: weston ended before it opened its socket" >&2
         exit 1
     fi
-    if [ "$i" -ge 100 ]; then
-        echo "$0: weston did not open its socket within 10 s" >&2
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+        echo "$0: weston did not open its socket within $within s" >&2
         exit 1
     fi
     sleep 0.1
-    i=$((i + 1))
 done
 
 env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime_dir" WAYLAND_DISPLAY="$socket" \

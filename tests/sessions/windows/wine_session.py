@@ -23,7 +23,7 @@ import time
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from sessions import FAILURES, Skin, check, run, wait_for  # noqa: E402
+from sessions import FAILURES, WAIT, Skin, check, run, wait_for  # noqa: E402
 from wine import Wine  # noqa: E402
 from xserver import XServer  # noqa: E402
 
@@ -40,12 +40,11 @@ class Converter:
     def __init__(self, display, wine, exe):
         self.display = display
         self.process = wine.start(exe)
-        self.window = wait_for(lambda: self.find_window(), 60.0)
+        # Wine's start takes longer than most.
+        self.window = wait_for(lambda: self.find_window(), 2 * WAIT)
         if not self.window:
             self.stop()
             raise AssertionError(f"the converter window never appeared (exit {self.process.returncode})")
-        # Wine maps the window before Qt has drawn into it.
-        time.sleep(1.0)
 
     def find_window(self):
         try:
@@ -85,19 +84,20 @@ class Converter:
         the X clipboard, which Wine keeps in step with its own."""
         # xclip stays behind as the owner of what it set: no pipe to wait on.
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.display.env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10, check=True)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=WAIT, check=True)
         self.click(field)
-        # A copy that Wine has not taken yet is asked for again.
-        for _ in range(3):
+        # A copy that Wine has not taken yet is asked for again, a few
+        # seconds after the last, within the budget.
+        deadline = time.monotonic() + WAIT
+        while True:
             self.key("ctrl+a", "ctrl+Insert")
             got = wait_for(lambda: self.clipboard(), 3.0)
-            if got:
-                return got
-        return ""
+            if got or time.monotonic() >= deadline:
+                return got or ""
 
     def clipboard(self):
         result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.display.env,
-                                capture_output=True, timeout=10)
+                                capture_output=True, timeout=WAIT)
         return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
 
     def texts(self):
@@ -108,8 +108,10 @@ class Converter:
         check(got == wanted, f"{what}: {got} (wanted {wanted})")
 
     def shaped(self, desktop, what):
+        """The window on the screen, once drawn: Wine maps it before Qt has
+        drawn into it."""
         x, y, _, _ = self.geometry()
-        frame = self.display.capture()
+        frame = SKIN.drawn(self.display.capture, desktop, (x, y), 1)
         if KEEP_SHOTS:
             frame.save(os.path.join(KEEP_SHOTS, "wine-" + re.sub(r"[^a-z0-9]+", "-", what.lower()) + ".png"))
         SKIN.check(frame, desktop, (x, y), 1, what)
@@ -124,21 +126,16 @@ class Converter:
         return others[0] if others else None
 
     def drag(self, dx, dy):
+        """A drag on the bulb, between the buttons, let go once the window
+        has moved by it (Wine begins the system move only a moment after the
+        press: the drag's motions are made again until it has)."""
         x, y, _, _ = self.geometry()
-        start = (x + 100, y + 300)  # on the bulb, between the buttons
-        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
-        # Wine begins the system move only a moment after the press.
-        time.sleep(0.6)
-        for step in range(1, 6):
-            self.display.tool("xdotool", "mousemove", str(start[0] + dx * step // 5), str(start[1] + dy * step // 5))
-            time.sleep(0.1)
-        time.sleep(0.3)
-        self.display.tool("xdotool", "mouseup", "1")
-        time.sleep(0.6)
+        start = (x + 100, y + 300)
+        self.display.drag(start, (start[0] + dx, start[1] + dy), lambda: self.geometry()[:2] == (x + dx, y + dy))
 
     def finish(self):
         try:
-            return self.process.wait(timeout=20)
+            return self.process.wait(timeout=WAIT)
         except subprocess.TimeoutExpired:
             return None
         finally:
@@ -147,7 +144,7 @@ class Converter:
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.wait(timeout=10)
+            self.process.wait(timeout=WAIT)
 
 
 def english_session(display, wine, exe):
@@ -179,12 +176,12 @@ def english_session(display, wine, exe):
         app.expect(["0.00", "-273.15", "-459.67"], "Escape restores the Celsius field")
 
         app.key("F1")
-        box = wait_for(app.about_box, 15.0)
+        box = wait_for(app.about_box)
         check(bool(box), "F1 opens the About box")
         if KEEP_SHOTS:
             display.capture().save(os.path.join(KEEP_SHOTS, "wine-english-about.png"))
         app.key("Escape")
-        gone = wait_for(lambda: not app.about_box(), 10.0)
+        gone = wait_for(lambda: not app.about_box())
         check(bool(gone), "Escape closes the About box")
 
         before = app.geometry()
@@ -214,10 +211,12 @@ def german_session(display, wine, exe):
         # shows two decimals.
         app.expect(["274,65", "1,50", "34,70"], "a decimal comma typed")
         app.key("F1")
-        check(bool(wait_for(app.about_box, 15.0)), "F1 opens the About box")
+        check(bool(wait_for(app.about_box)), "F1 opens the About box")
         if KEEP_SHOTS:
             display.capture().save(os.path.join(KEEP_SHOTS, "wine-german-about.png"))
         app.key("Escape")
+        # F3 is for the converter: it waits until the box has gone.
+        check(bool(wait_for(lambda: not app.about_box())), "Escape closes the About box")
         app.key("F3")
         check(app.finish() == 0, "F3 ends the program with status 0")
     finally:

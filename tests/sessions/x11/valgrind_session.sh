@@ -16,6 +16,10 @@ suppressions=$(dirname "$0")/valgrind.supp
 work=$(mktemp -d)
 log=$work/memcheck.log
 pid=""
+# The budget of every wait, in seconds; the program in memcheck has three
+# times as much for its start and its end.
+wait_seconds=${OSTRA_WAIT_SECONDS:-60}
+slow_seconds=$((3 * wait_seconds))
 
 stop() {
     status=$?
@@ -42,7 +46,48 @@ fail() {
 
 # xdotool, never waiting long on a server that has gone.
 x() {
-    timeout 60 xdotool "$@" || fail "xdotool $* failed"
+    timeout "$wait_seconds" xdotool "$@" || fail "xdotool $* failed"
+}
+
+# until_within SECONDS COMMAND...: runs the command every tenth of a second
+# until it succeeds (0), the program ends (1) or the time is up (2).
+until_within() {
+    deadline=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null || return 1
+        [ "$(date +%s)" -lt "$deadline" ] || return 2
+        sleep 0.1
+    done
+}
+
+# The program's windows that the server shows, one id a line; none when
+# the search failed or took too long.
+visible() {
+    timeout "$wait_seconds" xdotool search --onlyvisible --classname ostra-varnik 2>/dev/null
+}
+
+# Whether the converter's window shows; its id in window.
+converter_shown() {
+    window=$(visible | tail -1)
+    [ -n "$window" ]
+}
+
+# Whether another window of the program (the About box) shows; its id in
+# box.
+box_shown() {
+    box=$(visible | grep -vx "$window" | tail -1)
+    [ -n "$box" ]
+}
+
+# Whether the converter's window is the only one that shows.
+box_gone() {
+    [ "$(visible)" = "$window" ]
+}
+
+# Whether the window has the keyboard's focus: where the keys go.
+focused() {
+    [ "$(timeout "$wait_seconds" xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
 
 # The server does not reset when its last client leaves: the check that it
@@ -55,31 +100,26 @@ valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
     --errors-for-leak-kinds=definite --error-exitcode=99 --suppressions="$suppressions" \
     --log-file="$log" "$program" &
 pid=$!
-window=""
-for _ in $(seq 120); do
-    window=$(timeout 10 xdotool search --classname ostra-varnik 2>/dev/null | tail -1)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-[ -n "$window" ] || fail "the window never appeared"
-sleep 2
+# Each key is sent once the window it is for shows and has the focus: the
+# converter's, the About box's, the converter's again.
+until_within "$slow_seconds" converter_shown || fail "the window never appeared"
 x mousemove 300 200 windowfocus "$window"
 x type --delay 150 20000
 x key --delay 150 Tab
 x type --delay 150 -- -40.5
 x key --delay 150 Tab KP_Decimal 5 F1
-sleep 4
+until_within "$slow_seconds" box_shown || fail "F1 showed no About box"
+until_within "$slow_seconds" focused "$box" || fail "the About box never had the focus"
 x key Escape
-sleep 2
+until_within "$slow_seconds" box_gone || fail "Escape did not close the About box"
+until_within "$slow_seconds" focused "$window" || fail "the converter never had the focus back"
 x key --delay 150 shift+Tab BackSpace Escape F3
 
-# Memcheck's leak search at exit takes a while; two minutes is plenty.
-i=0
+# Memcheck's leak search at exit takes a while.
+deadline=$(($(date +%s) + slow_seconds))
 while kill -0 "$pid" 2>/dev/null; do
-    [ "$i" -ge 1200 ] && fail "the program did not end within 120 s of F3"
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the program did not end within $slow_seconds s of F3"
     sleep 0.1
-    i=$((i + 1))
 done
 wait "$pid"
 status=$?

@@ -25,7 +25,7 @@ import pyatspi
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from sessions import FAILURES, AccessibleProgram, Skin, check, stop_process, wait_for  # noqa: E402
+from sessions import FAILURES, WAIT, AccessibleProgram, Skin, check, stop_process, wait_for  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 PROGRAM = sys.argv[1]
@@ -34,6 +34,8 @@ SKIN = Skin(os.path.join(HERE, "..", "..", "..", "resources"), os.path.join(HERE
 # The leak checker of a sanitizer build cannot work under strace: such a
 # build is run without the trace, the normal build with it.
 TRACED = "--no-trace" not in sys.argv[2:]
+# The About box's title, as the accessibility bus names it.
+ABOUT = "  About  Ostra Varnik"
 # --keep-shots FOLDER leaves the screenshots there (PNG), for looking at.
 KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
 
@@ -151,8 +153,8 @@ class Converter(AccessibleProgram):
         self.process = subprocess.Popen(command, env=env, stderr=self.errors)
         self.pid = self.process.pid
         if trace is not None:
-            self.pid = wait_for(lambda: self.traced_child(self.process.pid), 10.0)
-        self.window = wait_for(lambda: self.find_window("ostra-varnik"), 30.0)
+            self.pid = wait_for(lambda: self.traced_child(self.process.pid))
+        self.window = wait_for(lambda: self.find_window("ostra-varnik"))
         if not self.window:
             self.stop()
             raise AssertionError(f"the converter window never appeared (exit {self.process.returncode}; "
@@ -203,32 +205,38 @@ class Converter(AccessibleProgram):
 
     def shaped(self, desktop, what):
         """Outside the shape the screen shows the desktop behind the window,
-        inside it the skin."""
+        inside it the skin (once the program has drawn it)."""
         x, y, _, _ = self.geometry()
-        frame = self.display.capture()
+        frame = SKIN.drawn(self.display.capture, desktop, (x, y), 1)
         if KEEP_SHOTS:
             frame.save(os.path.join(KEEP_SHOTS, f"x11-{what.replace(' ', '-').replace(':', '')}.png"))
         SKIN.check(frame, desktop, (x, y), 1, what)
 
     def drag(self, dx, dy):
+        """A drag on the bulb, between the buttons, let go once the window
+        has moved by it (or the budget is spent)."""
         x, y, _, _ = self.geometry()
-        start = (x + 100, y + 300)  # on the bulb, between the buttons
-        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
-        for step in range(1, 6):
-            time.sleep(0.05)
-            self.display.tool("xdotool", "mousemove", str(start[0] + dx * step // 5),
-                              str(start[1] + dy * step // 5))
-        time.sleep(0.1)
-        self.display.tool("xdotool", "mouseup", "1")
-        time.sleep(0.3)
+        start = (x + 100, y + 300)
+        self.display.drag(start, (start[0] + dx, start[1] + dy), lambda: self.geometry()[:2] == (x + dx, y + dy))
 
-    def clipboard(self, data):
+    def select(self, selection, data):
+        """Gives the selection ("clipboard" or "primary") the data, and
+        waits until it holds them: xclip stays behind as the owner until the
+        next copy, and takes the selection a moment after it has returned."""
         with tempfile.NamedTemporaryFile(delete=False) as f:
             f.write(data)
-        # xclip stays behind as the clipboard's owner until the next copy.
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", f.name], env=self.display.env,
-                       check=True, timeout=10)
-        os.unlink(f.name)
+        try:
+            subprocess.run(["xclip", "-selection", selection, "-i", f.name], env=self.display.env,
+                           check=True, timeout=WAIT)
+        finally:
+            os.unlink(f.name)
+
+        def holds():
+            got = subprocess.run(["xclip", "-selection", selection, "-o"], env=self.display.env,
+                                 capture_output=True, timeout=WAIT)
+            return got.returncode == 0 and got.stdout == data
+        if not wait_for(holds, interval=0.1):
+            raise AssertionError(f"the {selection} selection never held the {len(data)} bytes given to it")
 
     def stop(self):
         """Ends the program (by its process id), whatever state it is in,
@@ -277,50 +285,55 @@ def session_with_window_manager():
         # two follow once it is let go.
         app.key("Tab", "End")
         display.tool("xdotool", "keydown", "BackSpace")
-        time.sleep(1.5)
-        display.tool("xdotool", "keyup", "BackSpace")
+        try:
+            wait_for(lambda: app.texts()[1] == "")
+        finally:
+            display.tool("xdotool", "keyup", "BackSpace")
         app.expect(["273.15", "", "32.00"], "a held Backspace empties the Celsius field")
 
         # Pastes: a megabyte of digits is clamped, random bytes are refused.
-        app.clipboard(b"9" * (1 << 20))
+        app.select("clipboard", b"9" * (1 << 20))
         app.key("ctrl+a", "shift+Insert")
         app.expect(["10273.15", "10000.00", "18032.00"], "a megabyte of digits pasted")
-        app.clipboard(bytes(random.Random(7).randrange(256) for _ in range(4096)))
+        app.select("clipboard", bytes(random.Random(7).randrange(256) for _ in range(4096)))
         app.key("shift+Insert")
         app.expect(["10273.15", "10000.00", "18032.00"], "random bytes refused")
         app.key("ctrl+v")
         app.expect(["10273.15", "10000.00", "18032.00"], "Ctrl+V does nothing")
 
-        # F1 opens the About box, modal; Esc and Alt+O close it.
+        # F1 opens the About box, modal; Esc and Alt+O close it. The keys
+        # meant for a window wait until it is the active one.
         for closing in ("Escape", "alt+o"):
             app.key("F1")
-            box = wait_for(lambda: app.accessible("dialog", "  About  Ostra Varnik"))
+            box = wait_for(lambda: app.active(ABOUT))
             check(bool(box), "F1 opens the About box")
             check(bool(app.accessible("push button", "Home page")) and bool(app.accessible("push button", "OK")),
                   "the About box's buttons are readable")
             app.key("5")  # blocked: the converter takes no keys meanwhile
             app.key(closing)
-            gone = wait_for(lambda: not app.accessible("dialog", "  About  Ostra Varnik") or
-                            not app.accessible("dialog", "  About  Ostra Varnik").getState().contains(pyatspi.STATE_SHOWING))
+            gone = wait_for(lambda: not app.accessible("dialog", ABOUT) or
+                            not app.accessible("dialog", ABOUT).getState().contains(pyatspi.STATE_SHOWING))
             check(bool(gone), f"{closing} closes the About box")
+            wait_for(lambda: app.active("Ostra Varnik"))
             app.expect(["10273.15", "10000.00", "18032.00"], f"values kept over the About box ({closing})")
         if TRACED:
             # The home page goes to the desktop's URL opener.
             app.key("F1")
             button = wait_for(lambda: app.accessible("push button", "Home page"))
             button.queryAction().doAction(0)
-            opened = wait_for(trace.opened_urls, 10.0)
+            opened = wait_for(trace.opened_urls)
             check(opened == ["https://ostravarnik.example.org/index.html"],
                   f"the Home page button hands the address to the URL opener: {opened}")
+            wait_for(lambda: app.active(ABOUT))
             app.key("Escape")
+            wait_for(lambda: app.active("Ostra Varnik"))
         app.type("37")
         app.expect(["310.15", "37", "98.60"], "the focus came back to the Celsius field")
 
         # The middle button pastes the primary selection through the same rule.
         x, y, _, _ = app.geometry()
         for selection, wanted in ((b"abc", ["310.15", "37", "98.60"]), (b"5", ["310.15", "375.00", "98.60"])):
-            subprocess.run(["xclip", "-selection", "primary", "-i"], input=selection, env=display.env,
-                           check=True, timeout=10)
+            app.select("primary", selection)
             display.tool("xdotool", "mousemove", str(x + 69 + 46), str(y + 110 + 10), "click", "2")
             app.expect(wanted, f"middle-click paste of {selection!r}")
         app.key("shift")
