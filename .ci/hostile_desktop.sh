@@ -21,10 +21,13 @@ shift
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-desktop.XXXXXX")
 watcher=""
+program=""
+# The budget of every wait, in seconds.
+wait_seconds=${OSTRA_WAIT_SECONDS:-60}
 cleanup() {
     status=$?
     trap - EXIT INT TERM HUP
-    for process in $watcher; do
+    for process in $program $watcher; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
     xserver_stop
@@ -46,23 +49,47 @@ listing() {
 }
 listing >"$work/before"
 
-# The desktop's display, and a watcher of every window made on it.
+# The desktop's display, and a watcher of every window made on it (and of
+# the root window's properties, for the marks below).
 xserver_start "$work" -screen 0 1280x800x24 || { echo "hostile desktop: no X server for the desktop" >&2; exit 1; }
 display=$xserver_display
 # Appended to, so that emptying the log below makes the watcher write from
 # its new start (written at its old offset, the file would begin with NULs).
-DISPLAY=$display xev -root -event substructure >>"$work/windows.log" 2>&1 &
+DISPLAY=$display xev -root -event substructure -event property >>"$work/windows.log" 2>&1 &
 watcher=$!
-sleep 0.5
 
-# The watcher must see a window when one is made: the program itself, for
-# a moment.
-DISPLAY=$display QT_QPA_PLATFORM=xcb timeout 5 "$build/app/ostra-varnik" >/dev/null 2>&1 || true
-sleep 0.5
-if ! grep -q '^MapNotify' "$work/windows.log"; then
-    echo "hostile desktop: the watcher saw no window even from the program itself" >&2
-    exit 1
-fi
+# mark NAME: sets the root window's property NAME, again every fifth of a
+# second, until the watcher's log shows it (within the budget). The watcher
+# then watches, and has written down whatever the server did before.
+mark() {
+    deadline=$(($(date +%s) + wait_seconds))
+    until grep -q "($1)" "$work/windows.log"; do
+        if ! kill -0 "$watcher" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
+            echo "hostile desktop: the watcher did not note $1 on the root window within $wait_seconds s" >&2
+            exit 1
+        fi
+        DISPLAY=$display xprop -root -f "$1" 8s -set "$1" 1
+        sleep 0.2
+    done
+}
+mark _OSTRA_WATCHING
+
+# The watcher must see a window when one is made: the program itself, until
+# its window maps.
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/app/ostra-varnik" >/dev/null 2>&1 &
+program=$!
+deadline=$(($(date +%s) + wait_seconds))
+until grep -q '^MapNotify' "$work/windows.log"; do
+    if ! kill -0 "$program" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
+        echo "hostile desktop: the watcher saw no window even from the program itself" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+kill "$program"
+wait "$program" 2>/dev/null || true
+program=""
+mark _OSTRA_PROBED
 : >"$work/windows.log"
 
 echo "== the tests again, from a desktop session on $display (scale 2, German)"
@@ -79,7 +106,7 @@ env -i PATH="$PATH" USER="${USER:-$(id -un)}" LOGNAME="${USER:-$(id -un)}" \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     dbus-run-session -- ctest --test-dir "$build" --output-on-failure "$@" || status=$?
 
-sleep 0.5
+mark _OSTRA_TESTED
 if grep -qE '^(CreateNotify|MapNotify)' "$work/windows.log"; then
     echo "hostile desktop: a test made a window on the desktop's display:" >&2
     grep -E -A3 '^(CreateNotify|MapNotify)' "$work/windows.log" >&2

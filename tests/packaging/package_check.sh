@@ -61,6 +61,8 @@ trap 'exit 141' PIPE
 
 say() { echo "package check: $*"; }
 fail() { echo "package check: FAIL: $*" >&2; exit 1; }
+# The budget of every wait, in seconds.
+wait_seconds=${OSTRA_WAIT_SECONDS:-60}
 
 debian_root_make "$root" "$work/mmdebstrap.log" || fail "no Debian root"
 
@@ -89,29 +91,35 @@ mount -t proc proc "$root/proc"
 mounted="$root/proc"
 mkdir -m 0700 "$root/tmp/runtime"
 
-# Takes N frames, a quarter of a second apart, of the window's place; the
-# caret blinks, so the frames of the two programs are compared as sets.
-frames() {
-    name=$2
-    for i in 1 2 3 4 5 6 7 8; do
-        DISPLAY=$1 xwd -root -silent >"$work/$name.$i.xwd" ||
-            fail "no screenshot of $1"
-        convert "$work/$name.$i.xwd" -crop 202x333+182+106 +repage "$work/$name.$i.png"
-        rm "$work/$name.$i.xwd"
-        sleep 0.25
-    done
+# A frame of the window's place on display $1, as $work/$2.png.
+frame() {
+    DISPLAY=$1 xwd -root -silent >"$work/$2.xwd" || fail "no screenshot of $1"
+    convert "$work/$2.xwd" -crop 202x333+182+106 +repage "$work/$2.png"
+    rm "$work/$2.xwd"
 }
 
-# Waits for the program's window to be drawn: its place stops being the
-# screen's black.
+# In how many pixels two frames differ.
+differ() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Waits, within the budget, for the program's window to be drawn: its place
+# stops being the screen's black, and two frames of it in a row are the same.
 wait_for_window() {
-    for _ in $(seq 100); do
-        DISPLAY=$1 xwd -root -silent >"$work/probe.xwd" 2>/dev/null &&
-            [ "$(convert "$work/probe.xwd" -crop 1x1+282+406 +repage -format '%[hex:p{0,0}]' info:)" != 000000 ] &&
-            return 0
+    deadline=$(($(date +%s) + wait_seconds))
+    until DISPLAY=$1 xwd -root -silent >"$work/probe.xwd" 2>/dev/null &&
+        [ "$(convert "$work/probe.xwd" -crop 1x1+282+406 +repage -format '%[hex:p{0,0}]' info:)" != 000000 ]; do
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
+    frame "$1" probe.1
+    while :; do
+        sleep 0.25
+        frame "$1" probe.2
+        [ "$(differ "$work/probe.1.png" "$work/probe.2.png")" = 0 ] && return 0
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
+        mv "$work/probe.2.png" "$work/probe.1.png"
+    done
 }
 
 start_server installed
@@ -121,8 +129,12 @@ chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 XDG_RUNTIME_DIR
     DISPLAY="$installed_display" /usr/bin/ostra-varnik >"$work/installed.out" 2>"$work/installed.err" &
 program=$!
 wait_for_window "$installed_display" || fail "the installed program showed no window: $(cat "$work/installed.err")"
-sleep 1
-frames "$installed_display" installed
+# The caret blinks: a few frames, a quarter of a second apart, which the
+# build tree's window must match one of.
+for i in 1 2 3 4 5 6 7 8; do
+    frame "$installed_display" "installed.$i"
+    sleep 0.25
+done
 kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
@@ -137,19 +149,23 @@ env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runti
     DISPLAY="$built_display" QT_QPA_PLATFORM=xcb "$built" >/dev/null 2>&1 &
 program=$!
 wait_for_window "$built_display" || fail "the build tree's program showed no window"
-sleep 1
-frames "$built_display" built
+# Its frames until one is one of the installed program's, within the budget.
+best=""
+i=0
+deadline=$(($(date +%s) + wait_seconds))
+while [ "$best" != 0 ] && [ "$(date +%s)" -lt "$deadline" ]; do
+    i=$((i + 1))
+    frame "$built_display" "built.$i"
+    for a in "$work"/installed.*.png; do
+        pixels=$(differ "$a" "$work/built.$i.png")
+        [ -z "$best" ] || [ "$pixels" -lt "$best" ] 2>/dev/null && best=$pixels && pair="$a $work/built.$i.png"
+    done
+    [ "$best" = 0 ] || sleep 0.25
+done
 kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
 
-best=""
-for a in "$work"/installed.*.png; do
-    for b in "$work"/built.*.png; do
-        differ=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
-        [ -z "$best" ] || [ "$differ" -lt "$best" ] 2>/dev/null && best=$differ && pair="$a $b"
-    done
-done
 if [ "$best" != 0 ]; then
     keep=${PACKAGE_CHECK_KEEP:-${TMPDIR:-/tmp}}
     # shellcheck disable=SC2086
