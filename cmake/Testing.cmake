@@ -19,8 +19,15 @@ if(NOT EXISTS ${OSTRA_PYTHON})
 endif()
 set(OSTRA_RUN_ISOLATED ${CMAKE_CURRENT_LIST_DIR}/../tests/support/run_isolated.py)
 
+# How long any event a test awaits may take before the test calls it missing
+# (a window mapped, a server answering, a field on the accessibility bus):
+# one budget for every wait of every test, sized for a loaded runner (a
+# build beside the suite on two cores), which each test reads from
+# OSTRA_WAIT_SECONDS. A passing test never waits it out.
+set(OSTRA_TEST_WAIT 60 CACHE STRING "Seconds any awaited event of a test may take")
+
 # What every isolated test of this build gets on top of the bare environment.
-set(OSTRA_TEST_ENVIRONMENT "")
+set(OSTRA_TEST_ENVIRONMENT OSTRA_WAIT_SECONDS=${OSTRA_TEST_WAIT})
 if(OSTRA_SANITIZE)
   list(APPEND OSTRA_TEST_ENVIRONMENT
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

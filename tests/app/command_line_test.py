@@ -1,15 +1,22 @@
 #!/usr/bin/python3
-"""The real program's command line, with no display at all (CTest runs it
-through tests/support/run_isolated.py, so neither DISPLAY nor
+"""The real program's command line and its display, from a world with none
+(CTest runs it through tests/support/run_isolated.py, so neither DISPLAY nor
 WAYLAND_DISPLAY is set): --help and --version answer and end at once, a
-mistake is named and fails, and Qt's own options still start the converter.
+mistake is named and fails; where no display answers the program says so in
+one line and ends with status 1; with an X server of the test's own, Qt's
+own options still start the converter, and a Wayland compositor that does
+not answer leaves it on X11.
 
     command_line_test.py PATH/TO/ostra-varnik
 """
 import os
+import signal
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from sessions import WAIT, stop_process, wait_for  # noqa: E402
+from xserver import XServer  # noqa: E402
 
 PROGRAM = sys.argv[1]
 USAGE_LINE = "Convert temperatures between kelvin, Celsius and Fahrenheit."
@@ -43,6 +50,81 @@ ANSWERS = [
 ]
 
 
+def unused_display():
+    """An X display number nothing listens on."""
+    number = 90
+    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+        number += 1
+    return f":{number}"
+
+
+def no_display():
+    """Where nothing answers: one line naming what was looked for, status 1,
+    no abort (and so no core dump), no advice to reinstall."""
+    runtime = os.environ["XDG_RUNTIME_DIR"]
+    dead = unused_display()
+    # settings, the words the one line must hold
+    cases = [
+        ({}, ["DISPLAY is not set", "WAYLAND_DISPLAY is not set"]),
+        ({"DISPLAY": dead}, [f"DISPLAY={dead}", "WAYLAND_DISPLAY is not set"]),
+        ({"WAYLAND_DISPLAY": "wayland-nowhere"}, ["DISPLAY is not set", "WAYLAND_DISPLAY=wayland-nowhere"]),
+        ({"WAYLAND_DISPLAY": os.path.join(runtime, "nowhere"), "DISPLAY": "localhost" + dead},
+         ["DISPLAY=localhost" + dead, "WAYLAND_DISPLAY=" + os.path.join(runtime, "nowhere")]),
+        ({"XDG_SESSION_TYPE": "wayland"}, ["DISPLAY is not set", "WAYLAND_DISPLAY is not set"]),
+    ]
+    for settings, words in cases:
+        env = dict(os.environ, **settings)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+            if name not in settings:
+                env.pop(name, None)
+        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=WAIT)
+        what = " ".join(f"{k}={v}" for k, v in settings.items()) or "nothing set"
+        lines = result.stderr.splitlines()
+        check(result.returncode == 1, f"no display ({what}): status {result.returncode} (wanted 1)")
+        check(len(lines) == 1 and lines[0].startswith("ostra-varnik: no display") and
+              all(word in lines[0] for word in words), f"no display ({what}): one line naming it: {result.stderr!r}")
+        check(result.stdout == "", f"no display ({what}): nothing on stdout: {result.stdout!r}")
+    # A platform the user chose, which cannot start either: Qt's own reason,
+    # still status 1 and no abort.
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=dead)
+    result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=WAIT)
+    check(result.returncode == 1 and result.returncode != -signal.SIGABRT,
+          f"QT_QPA_PLATFORM=xcb DISPLAY={dead}: status {result.returncode} (wanted 1, not an abort)")
+    check(dead in result.stderr, f"QT_QPA_PLATFORM=xcb DISPLAY={dead}: Qt says why: {result.stderr[-300:]!r}")
+
+
+def on_x11(x):
+    """The converter starts on the test's X server as ever, with Qt's options
+    too, and straight on X11 where the Wayland compositor named does not
+    answer: its window maps, and it says nothing."""
+    cases = [
+        ([], {}),
+        (["-platform", "xcb", "-reverse"], {}),
+        ([], {"WAYLAND_DISPLAY": "wayland-nowhere"}),
+        ([], {"WAYLAND_DISPLAY": "wayland-nowhere", "XDG_SESSION_TYPE": "wayland"}),
+    ]
+    for arguments, settings in cases:
+        what = " ".join(arguments + [f"{k}={v}" for k, v in settings.items()]) or "(no arguments)"
+        env = dict(os.environ, DISPLAY=x.display, **settings)
+        process = subprocess.Popen([PROGRAM] + arguments, env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        try:
+            mapped = wait_for(lambda: process.poll() is not None or shown(x), interval=0.1)
+            check(bool(mapped) and process.poll() is None, f"{what}: the converter's window maps on X11")
+        finally:
+            stop_process(process)
+            out, err = process.communicate(timeout=WAIT)
+        check(out == "", f"{what}: prints nothing: {out!r}")
+        check(err == "", f"{what}: says nothing on stderr: {err[-500:]!r}")
+
+
+def shown(x):
+    """Whether a window of the converter's is mapped on the server."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "ostra-varnik"], env=x.env,
+                           capture_output=True, text=True, timeout=WAIT)
+    return found.returncode == 0 and found.stdout.strip() != ""
+
+
 def main():
     for arguments, status, out, err in ANSWERS:
         got_status, got_out, got_err = answered(arguments)
@@ -55,23 +137,9 @@ def main():
         if VERSION in out:
             check(got_out == VERSION, f"{what}: the version alone")
 
-    # Without arguments, and with Qt's options, the converter starts as
-    # ever: on the offscreen platform it runs until it is ended.
-    for arguments, env in (([], {"QT_QPA_PLATFORM": "offscreen"}),
-                           (["-platform", "offscreen", "-reverse"], {})):
-        process = subprocess.Popen([PROGRAM] + arguments, env=dict(os.environ, **env),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        time.sleep(3)
-        running = process.poll() is None
-        process.terminate()
-        try:
-            out, err = process.communicate(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            out, err = process.communicate(timeout=10)
-        check(running, f"{' '.join(arguments) or '(no arguments)'}: the converter starts and runs"
-              f" (exit {process.returncode}, said {err.strip()[-500:]!r})")
-        check(out == "", f"{' '.join(arguments) or '(no arguments)'}: prints nothing: {out!r}")
+    no_display()
+    with XServer() as x:
+        on_x11(x)
 
     print(f"command line: {len(FAILURES)} failed check(s)")
     return 1 if FAILURES else 0
