@@ -82,7 +82,7 @@ package:
 
 # The Windows program, cross-built with MinGW-w64 in build-windows/, against
 # a small Qt built once from Debian's own source into a cache outside the
-# tree (scripts/windows-qt.sh; 35 to 50 minutes the first time): the .exe,
+# tree (scripts/windows-qt.sh; 35 to 60 minutes the first time): the .exe,
 # its installer and a zip of the program with what it needs beside it.
 WINDOWS_DIR ?= build-windows
 windows:

@@ -5,6 +5,7 @@
 #
 #     sh scripts/windows-qt.sh        # -> ~/.cache/ostra-varnik/qt-6.4.2-windows-<key>
 #     sh scripts/windows-qt.sh --where  # the folder it would use, built or not
+#     sh scripts/windows-qt.sh --built  # status 0 when that folder is built
 #
 # The key is made from the Qt version, the cross compiler's version and the
 # options below, so a change to any of them builds a new Qt beside the old.
@@ -71,6 +72,10 @@ EOF
 if [ "${1:-}" = "--where" ]; then
     echo "$prefix"
     exit 0
+fi
+if [ "${1:-}" = "--built" ]; then
+    [ -f "$prefix/.complete" ]
+    exit
 fi
 
 if [ -f "$prefix/.complete" ]; then
