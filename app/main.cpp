@@ -2,6 +2,7 @@
 #include "app/display.h"
 #include "app/startup.h"
 #include "app/translations.h"
+#include "core/temperature.h"
 
 #include <QApplication>
 
@@ -17,6 +18,8 @@ QApplication makeApplication(int& argc, char** argv)
 
 int main(int argc, char* argv[])
 {
+    // The arithmetic's precision, before anything else runs.
+    conversion::HoldExtendedPrecision();
     if (const std::optional<int> status = command_line::Answer(argc, argv))
         return *status;
     display::Choice choice = display::Choose(argc, argv);
