@@ -54,7 +54,7 @@ fi
 
 BUILD="g++ make cmake ninja-build pkgconf qt6-l10n-tools
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-liberation2
-  libfontconfig-dev"
+  libfontconfig-dev libxcb1-dev"
 TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   desktop-file-utils appstream devscripts
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi
