@@ -26,6 +26,7 @@ int main(int argc, char* argv[])
     if (choice.status)
         return *choice.status;
     int count = static_cast<int>(choice.arguments.size()) - 1;
+    startup::PreparePlatform(count, choice.arguments.data());
     QApplication application = makeApplication(count, choice.arguments.data());
     translations::Load(application);
     startup::SetUpApplication(application);

@@ -16,7 +16,8 @@
 #          regional settings
 # sanitize test, built with the sanitizers (GCC's own runtime)
 # fuzz     run, and Clang with libFuzzer
-# bench    run, and Google Benchmark, XCB and the X server the timings use
+# bench    run, and Google Benchmark, XCB, and the X server and the Wayland
+#          compositor (Weston) the timings use
 # package  run, and what turns the build into a Debian package
 # package-check package, and what builds a minimal Debian root and compares
 #          the installed program's window with the build tree's
@@ -62,7 +63,7 @@ TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
   python3-gi python3-xlib fonts-dejavu-core"
 FUZZ="clang libclang-rt-14-dev"
-BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind"
+BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind weston"
 PACKAGE="dpkg-dev file"
 PACKAGE_CHECK="mmdebstrap xvfb x11-apps imagemagick"
 FRESH_ROOT="mmdebstrap util-linux git xvfb x11-xkb-utils xdotool"
