@@ -369,7 +369,7 @@ def main():
     args = parse_arguments()
     for tool in ("mutter", "pipewire", "wireplumber", "gst-launch-1.0"):
         if subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True).returncode != 0:
-            print(f"FAIL {tool} is missing: run make deps")
+            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
             return 1
     # Start the accessibility bus before the program, so that it registers.
     pyatspi.Registry.getDesktop(0)

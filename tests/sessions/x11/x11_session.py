@@ -452,7 +452,7 @@ def session_without_window_manager():
 def main():
     for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip"):
         if shutil.which(tool) is None:
-            print(f"FAIL {tool} is missing: run make deps")
+            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
             return 1
     # Start the accessibility bus before the program, so that it registers.
     pyatspi.Registry.getDesktop(0)
