@@ -6,12 +6,32 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 QApplication makeApplication(int& argc, char** argv)
 {
     const display::FatalEndsStart guard;
     return QApplication(argc, argv);
+}
+
+// A probe for the tests: the 80 bits of one conversion as the running
+// program computes it, once Qt has loaded what the session asked for (its
+// plugins among them), written in hexadecimal on stdout.
+int probeConversion()
+{
+    const conversion::Extended value = conversion::CelsiusToFahrenheit(-184.225);
+    unsigned char bytes[sizeof value] = {};
+    std::memcpy(bytes, &value, sizeof value);
+    char text[32] = {};
+    for (int i = 0; i < 10; ++i)
+        std::snprintf(text + 2 * i, 3, "%02x", bytes[9 - i]);
+    std::fputs(text, stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -28,6 +48,8 @@ int main(int argc, char* argv[])
     int count = static_cast<int>(choice.arguments.size()) - 1;
     startup::PreparePlatform(count, choice.arguments.data());
     QApplication application = makeApplication(count, choice.arguments.data());
+    if (qEnvironmentVariableIsSet("OSTRA_PROBE_CONVERSION"))
+        return probeConversion();
     translations::Load(application);
     startup::SetUpApplication(application);
     startup::CreateWindows();
