@@ -73,14 +73,21 @@ class Mutter:
         self.env = bare_environment()
         self.processes = []
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        runtime = self.env["XDG_RUNTIME_DIR"]
         self.start("pipewire", ["pipewire"])
+        # The session manager gives up at once when PipeWire is not there
+        # yet, as on a loaded machine it may not be: its socket first.
+        if not wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")) or self.ended()) \
+                or self.ended():
+            raise AssertionError(f"PipeWire did not open its socket within {WAIT:g} s" + self.said())
         self.start("wireplumber", ["wireplumber"])
         self.start("mutter", [compositor, "--headless", "--wayland", "--no-x11", "--wayland-display", self.socket,
                               "--virtual-monitor", "%dx%d" % self.size])
-        runtime = self.env["XDG_RUNTIME_DIR"]
         if not wait_for(lambda: os.path.exists(os.path.join(runtime, self.socket)) or self.ended()) \
                 or self.ended():
-            raise AssertionError(f"mutter did not open its Wayland socket within {WAIT:g} s" + self.said())
+            ended = [name for name, process, _ in self.processes if process.poll() is not None]
+            raise AssertionError(f"mutter did not open its Wayland socket (ended: {ended or 'none'}, "
+                                 f"within {WAIT:g} s)" + self.said())
         # Its D-Bus interfaces come up shortly after the socket.
         for name in (RD, SC, DC):
             if not wait_for(lambda: self.has_owner(name)):
