@@ -165,7 +165,8 @@ class Converter(AccessibleProgram):
             listed = self.listed()
             self.stop()
             raise AssertionError(f"the fields never appeared on the accessibility bus (program pid {self.pid}, "
-                                 f"{'running' if self.process.poll() is None else 'ended'}; the bus lists {listed})")
+                                 f"{'running' if self.process.poll() is None else f'ended with {self.process.returncode}'}; "
+                                 f"the bus lists {listed})")
 
     @staticmethod
     def listed():
