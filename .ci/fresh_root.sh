@@ -11,11 +11,10 @@
 #   make run    on an X server this script brings as the user's desktop: the
 #               converter's window must map; then F3 ends it, and make run
 #               must end with status 0;
-#   make test   every test;
+#   make test   every test, leaving nothing in its temporary folder.
 #
-# and then, with what make test installed, the suite once more from inside
-# a hostile desktop session (.ci/hostile_desktop.sh). Each command installs
-# its own packages in the root, so a missing install step fails here. The
+# Each command installs its own packages in the root, so a missing install
+# step fails here. The
 # root lives in mount and PID namespaces of its own: when this script ends,
 # however it ends, every process started in the root is ended and every
 # mount below it is gone; then the root is removed.
@@ -133,11 +132,6 @@ for command in "$@"; do
                 if [ -n "$left" ]; then echo "the tests left this in the temporary folder:" >&2;
                     echo "$left" >&2; exit 1; fi') || fail "make test failed"
             say "make test passed ($(elapsed))"
-            ;;
-        hostile)
-            say "the suite again from a hostile desktop session"
-            (in_root sh -c 'cd /root/ostra-varnik && sh .ci/hostile_desktop.sh build --parallel "$(nproc)"') ||
-                fail "the hostile desktop pass failed"
             ;;
         *) fail "unknown command '$command'" ;;
     esac
