@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from sessions import WAIT, stop_process, wait_for  # noqa: E402
 from xserver import XServer  # noqa: E402
