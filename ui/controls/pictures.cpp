@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -15,24 +16,41 @@ std::uint32_t le32(const uchar* at)
     return qFromLittleEndian<std::uint32_t>(at);
 }
 
+// Bitmap file header (14 bytes) and BITMAPINFOHEADER (40 bytes).
+constexpr qint64 kHeaders = 54;
+
+struct BitmapHeader {
+    std::uint32_t offset; // of the pixels
+    std::int32_t width;
+    std::int32_t height; // negative: rows top to bottom
+    std::uint16_t bits;  // per pixel
+    std::uint32_t used;  // colours in the palette, 0 for all
+};
+
+// The headers of an uncompressed one-plane bitmap; nothing when the bytes
+// are no such bitmap.
+std::optional<BitmapHeader> headerOf(const uchar* bytes, qint64 size)
+{
+    if (bytes == nullptr || size < kHeaders || bytes[0] != 'B' || bytes[1] != 'M' || le32(bytes + 14) != 40 ||
+        qFromLittleEndian<std::uint16_t>(bytes + 26) != 1 || le32(bytes + 30) != 0)
+        return std::nullopt;
+    return BitmapHeader{le32(bytes + 10), static_cast<std::int32_t>(le32(bytes + 18)),
+                        static_cast<std::int32_t>(le32(bytes + 22)), qFromLittleEndian<std::uint16_t>(bytes + 28),
+                        le32(bytes + 46)};
+}
+
 } // namespace
 
 QImage StoredWords(const uchar* bytes, qint64 size)
 {
-    // Bitmap file header (14 bytes) and BITMAPINFOHEADER (40 bytes).
-    constexpr qint64 kHeaders = 54;
-    if (bytes == nullptr || size < kHeaders || bytes[0] != 'B' || bytes[1] != 'M')
+    const std::optional<BitmapHeader> header = headerOf(bytes, size);
+    if (!header)
         return {};
-    const std::uint32_t offset = le32(bytes + 10);
-    const auto width = static_cast<std::int32_t>(le32(bytes + 18));
-    const auto height = static_cast<std::int32_t>(le32(bytes + 22));
-    const std::uint16_t planes = qFromLittleEndian<std::uint16_t>(bytes + 26);
-    const std::uint16_t bits = qFromLittleEndian<std::uint16_t>(bytes + 28);
-    const std::uint32_t compression = le32(bytes + 30);
-    // Only the form stored for drawing as it lies: 32-bit words, no
-    // compression, rows top to bottom (a negative height).
-    if (le32(bytes + 14) != 40 || planes != 1 || bits != 32 || compression != 0 || width <= 0 || width > 0x7FFF ||
-        height >= 0 || height < -0x7FFF || offset < kHeaders || offset % 4 != 0)
+    const auto [offset, width, height, bits, used] = *header;
+    // Only the form stored for drawing as it lies: 32-bit words, rows top to
+    // bottom (a negative height).
+    if (bits != 32 || width <= 0 || width > 0x7FFF || height >= 0 || height < -0x7FFF || offset < kHeaders ||
+        offset % 4 != 0)
         return {};
     const qint64 rows = -static_cast<qint64>(height);
     const qint64 stride = static_cast<qint64>(width) * 4;
@@ -52,18 +70,11 @@ QImage StoredWords(const uchar* bytes, qint64 size)
 
 QImage StoredPalette(const uchar* bytes, qint64 size)
 {
-    constexpr qint64 kHeaders = 54;
-    if (bytes == nullptr || size < kHeaders || bytes[0] != 'B' || bytes[1] != 'M')
+    const std::optional<BitmapHeader> header = headerOf(bytes, size);
+    if (!header)
         return {};
-    const std::uint32_t offset = le32(bytes + 10);
-    const auto width = static_cast<std::int32_t>(le32(bytes + 18));
-    const auto height = static_cast<std::int32_t>(le32(bytes + 22));
-    const std::uint16_t planes = qFromLittleEndian<std::uint16_t>(bytes + 26);
-    const std::uint16_t bits = qFromLittleEndian<std::uint16_t>(bytes + 28);
-    const std::uint32_t compression = le32(bytes + 30);
-    const std::uint32_t used = le32(bytes + 46);
-    if (le32(bytes + 14) != 40 || planes != 1 || (bits != 4 && bits != 8) || compression != 0 || width <= 0 ||
-        width > 0x7FFF || height == 0 || height < -0x7FFF || height > 0x7FFF)
+    const auto [offset, width, height, bits, used] = *header;
+    if ((bits != 4 && bits != 8) || width <= 0 || width > 0x7FFF || height == 0 || height < -0x7FFF || height > 0x7FFF)
         return {};
     const std::uint32_t colours = used == 0 ? (1u << bits) : used;
     if (colours > (1u << bits) || offset < kHeaders + 4 * colours)
