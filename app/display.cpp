@@ -149,10 +149,10 @@ int noDisplay(int argc, char* argv[], const std::string& x11, bool x11Set, const
     return 1;
 }
 
-#endif
-
 char platformOption[] = "-platform";
 char platformXcb[] = "xcb";
+
+#endif
 
 QtMessageHandler previousHandler = nullptr;
 
