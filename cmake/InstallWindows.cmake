@@ -66,7 +66,23 @@ foreach(package mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix-runtime)
   install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses RENAME ${package}.txt)
 endforeach()
 
-# The installer and the zip.
+# The installer and the zip, saying of the program what its Debian package
+# says (debian/control: the one description of the package).
+file(READ ${OSTRA_DEBIAN_DIR}/control control)
+foreach(field Maintainer Homepage Description)
+  if(NOT control MATCHES "\n${field}: ([^\n]*)")
+    message(FATAL_ERROR "debian/control has no ${field} field")
+  endif()
+  set(control_${field} "${CMAKE_MATCH_1}")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${OSTRA_DEBIAN_DIR}/control)
+set(CPACK_PACKAGE_NAME ostra-varnik)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+string(REGEX REPLACE " *<.*" "" CPACK_PACKAGE_VENDOR "${control_Maintainer}")
+set(CPACK_PACKAGE_CONTACT "${control_Maintainer}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${control_Description}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${control_Homepage}")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Ostra Varnik")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Ostra Varnik")
@@ -85,3 +101,11 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
+
+# The same source gives the same installer and zip, whoever builds them and
+# whenever: once CPack has installed the folder, every file and folder in it
+# gets fixed modes and the source's time (SOURCE_DATE_EPOCH, which make
+# windows takes from the last commit when the caller gives none), which NSIS
+# and the zip record.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WindowsPackageTimes.cmake)
+include(CPack)

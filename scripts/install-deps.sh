@@ -17,7 +17,8 @@
 # sanitize test, built with the sanitizers (GCC's own runtime)
 # fuzz     run, and Clang with libFuzzer
 # bench    run, and Google Benchmark, XCB and the X server the timings use
-# package  run, and what turns the build into a Debian package
+# package  run, and what builds the Debian source and binary packages
+#          (dpkg-buildpackage, debhelper; without the tests)
 # package-check package, and what builds a minimal Debian root and compares
 #          the installed program's window with the build tree's
 # fresh-root what CI's stage on a fresh root needs on the host: mmdebstrap,
@@ -58,12 +59,12 @@ BUILD="g++ make cmake ninja-build pkgconf qt6-l10n-tools
 TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   desktop-file-utils appstream devscripts
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi
-  weston valgrind strace man-db lintian
+  weston valgrind strace man-db lintian build-essential dpkg-dev debhelper xz-utils
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
   python3-gi python3-xlib fonts-dejavu-core"
 FUZZ="clang libclang-rt-14-dev"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind"
-PACKAGE="dpkg-dev file"
+PACKAGE="build-essential dpkg-dev debhelper xz-utils"
 PACKAGE_CHECK="mmdebstrap xvfb x11-apps imagemagick"
 FRESH_ROOT="mmdebstrap util-linux git xvfb x11-xkb-utils xdotool"
 WINDOWS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
