@@ -10,18 +10,23 @@
 #     sh .ci/reproducible.sh package    # the Debian source and binary packages
 #     sh .ci/reproducible.sh windows    # the Windows installer and zip
 #
+# With --built after the command, the first build is the one this checkout
+# already has (CI's make package-check and make windows-test made it), and
+# only the second is made.
+#
 # Each build runs make in its clone as a user would (the command installs
 # its own packages). Everything is built in a scratch folder, removed at
 # the end.
 set -eu
 cd "$(dirname "$0")/.."
 source=$(pwd)
-[ $# -eq 1 ] || { echo "usage: $0 package|windows" >&2; exit 2; }
+usage="usage: $0 package|windows [--built]"
+[ $# -eq 1 ] || { [ $# -eq 2 ] && [ "$2" = --built ]; } || { echo "$usage" >&2; exit 2; }
 command=$1
 case "$command" in
     package) outputs='build/package/*.deb build/package/*.dsc build/package/*.tar.xz' ;;
     windows) outputs='build-windows/*.exe build-windows/*.zip' ;;
-    *) echo "usage: $0 package|windows" >&2; exit 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
 esac
 for tool in git setarch cmp; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$0: $tool is missing" >&2; exit 1; }
@@ -49,12 +54,18 @@ build() {
 
 other_language=C.UTF-8
 locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' && other_language=de_DE.UTF-8
-build first "$work/first/ostra-varnik" 022 UTC C.UTF-8
+if [ "${2:-}" = --built ]; then
+    first=$source
+    echo "reproducible: build first: the one in $first"
+else
+    first=$work/first/ostra-varnik
+    build first "$first" 022 UTC C.UTF-8
+fi
 build second "$work/a/much/longer/path/elsewhere" 077 Pacific/Kiritimati "$other_language" setarch
 
 status=0
 compared=0
-cd "$work/first/ostra-varnik"
+cd "$first"
 for file in $outputs; do
     [ -f "$file" ] || continue
     compared=$((compared + 1))

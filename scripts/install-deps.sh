@@ -5,8 +5,8 @@
 #     sh scripts/install-deps.sh COMMAND...
 #     sh scripts/install-deps.sh --list COMMAND...   # the packages, one a line
 #
-# (COMMAND: run test sanitize fuzz bench package package-check windows
-# windows-test). Each command's set is whole in itself: it never counts on
+# (COMMAND: run test sanitize fuzz bench package package-check fresh-root
+# debian-build reproducible windows windows-test). Each command's set is whole in itself: it never counts on
 # another command having run first.
 #
 # run      building and running the program
@@ -23,6 +23,11 @@
 #          the installed program's window with the build tree's
 # fresh-root what CI's stage on a fresh root needs on the host: mmdebstrap,
 #          and the X server it shows make run's window on
+# debian-build what CI's clean-root build of the source package needs on
+#          the host (.ci/debian_build.sh): mmdebstrap, and diffoscope to show
+#          how two packages differ
+# reproducible what CI's comparison of two builds needs on the host
+#          (.ci/reproducible.sh): git to clone, setarch, diffoscope
 # windows, windows-test
 #          run, and the MinGW-w64 cross compilers, what fetches and builds
 #          Debian's Qt source for Windows, GoogleTest's source (the Windows
@@ -36,7 +41,7 @@
 # package) keeps them.
 set -eu
 
-usage="usage: $0 [--list] run|test|sanitize|fuzz|bench|package|package-check|fresh-root|windows|windows-test..."
+usage="usage: $0 [--list] run|test|sanitize|fuzz|bench|package|package-check|fresh-root|debian-build|reproducible|windows|windows-test..."
 list=false
 if [ "${1:-}" = "--list" ]; then
     list=true
@@ -67,6 +72,8 @@ BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemo
 PACKAGE="build-essential dpkg-dev debhelper xz-utils"
 PACKAGE_CHECK="mmdebstrap xvfb x11-apps imagemagick"
 FRESH_ROOT="mmdebstrap util-linux git xvfb x11-xkb-utils xdotool"
+DEBIAN_BUILD="mmdebstrap util-linux diffoscope-minimal"
+REPRODUCIBLE="git util-linux diffoscope-minimal"
 WINDOWS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev dpkg-dev googletest nsis wine wine64 python3 python3-xlib
   xvfb openbox xdotool x11-utils xclip locales"
@@ -82,6 +89,8 @@ for command in "$@"; do
         package) packages="$packages $BUILD $PACKAGE" ;;
         package-check) packages="$packages $BUILD $PACKAGE $PACKAGE_CHECK" ;;
         fresh-root) packages="$packages $FRESH_ROOT" ;;
+        debian-build) packages="$packages $DEBIAN_BUILD" ;;
+        reproducible) packages="$packages $REPRODUCIBLE" ;;
         windows | windows-test) packages="$packages $BUILD $WINDOWS"; locales="$locales de_DE" ;;
         *) echo "$0: unknown command '$command'" >&2; echo "$usage" >&2; exit 2 ;;
     esac
