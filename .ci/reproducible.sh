@@ -1,6 +1,6 @@
 #!/bin/sh
 # The same source gives the same bytes: builds one make command's packages
-# twice, from two clones of this repository's committed HEAD at different
+# twice, from two clones of this repository's HEAD commit at different
 # paths, one after the other (so at different times), the second with
 # another umask, time zone, locale, home folder and kernel personality
 # (setarch -R: no address space randomisation), and nothing set by the
@@ -43,8 +43,9 @@ build() {
     echo "reproducible: build $name in $clone (umask $mask, TZ=$zone, LANG=$language${personality:+, setarch -R})"
     (
         umask "$mask"
-        git clone --quiet "$source" "$clone"
+        git clone --quiet --no-checkout "$source" "$clone"
         cd "$clone"
+        git checkout --quiet --detach "$commit"
         # shellcheck disable=SC2086
         env -i PATH="$PATH" HOME="$work/home-$name" TZ="$zone" LANG="$language" LC_ALL="$language" \
             OSTRA_CACHE="$cache" TMPDIR="$work" \
@@ -52,6 +53,9 @@ build() {
     ) || { tail -n 40 "$work/$name.log" >&2; echo "reproducible: build $name failed" >&2; exit 1; }
 }
 
+# Both builds are of the commit checked out now, whatever is committed
+# while they run.
+commit=$(git rev-parse --verify HEAD)
 other_language=C.UTF-8
 locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' && other_language=de_DE.UTF-8
 if [ "${2:-}" = --built ]; then
