@@ -108,4 +108,6 @@ set(CPACK_NSIS_MODIFY_PATH OFF)
 # windows takes from the last commit when the caller gives none), which NSIS
 # and the zip record.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WindowsPackageTimes.cmake)
+# The zip's entries in the order of their names, with no owner.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WindowsPackageZip.cmake)
 include(CPack)
