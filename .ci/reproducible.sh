@@ -80,7 +80,7 @@ for file in $outputs; do
         status=1
         echo "reproducible: $file: DIFFERS"
         if command -v diffoscope >/dev/null 2>&1; then
-            diffoscope --no-progress --text - "$file" "$other" | head -n 200 || true
+            diffoscope --no-progress --text - "$file" "$other" | head -n 400 || true
         else
             cmp "$file" "$other" | head -n 5 || true
         fi
