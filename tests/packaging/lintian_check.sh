@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Debian packages of the source as it is (source and binary, built by
 # scripts/debian-package.sh as make package builds them) pass lintian with no
-# error and no warning; pedantic and informational tags are printed, and
-# pass:
+# error and no warning; pedantic and informational tags (with their
+# explanations) are printed, and pass:
 #
 #     lintian_check.sh SOURCE_DIR
 set -u
@@ -16,7 +16,7 @@ if ! sh "$source/scripts/debian-package.sh" "$work/packages" >"$work/build.log" 
 fi
 set -- "$work"/packages/ostra-varnik_*.changes
 echo "lintian $(basename "$1") (the source and binary packages):"
-lintian --pedantic --info "$1" >"$work/lintian.txt" 2>&1
+lintian --pedantic --display-info --info "$1" >"$work/lintian.txt" 2>&1
 status=$?
 grep -v 'running with root privileges' "$work/lintian.txt"
 [ "$status" -eq 0 ] || { echo "lintian failed ($status)"; exit 1; }
