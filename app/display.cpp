@@ -47,13 +47,14 @@ bool connects(int family, const sockaddr* address, socklen_t size)
 
 bool connectsLocally(const std::string& path, bool abstract)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::size_t offset = abstract ? 1 : 0;
     if (path.empty() || path.size() + offset >= sizeof address.sun_path)
         return false;
     std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    const auto size =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
     return connects(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), size);
 }
 
@@ -91,10 +92,10 @@ Answer x11Answers(const std::string& name)
     const int port = 6000 + std::stoi(number);
     if (port > 65535)
         return Answer::No;
-    sockaddr_in v4 {};
+    sockaddr_in v4{};
     v4.sin_family = AF_INET;
     v4.sin_port = htons(static_cast<uint16_t>(port));
-    sockaddr_in6 v6 {};
+    sockaddr_in6 v6{};
     v6.sin6_family = AF_INET6;
     v6.sin6_port = htons(static_cast<uint16_t>(port));
     if (host == "localhost") {
@@ -127,8 +128,7 @@ bool platformChosen(int argc, char* argv[])
 
 // One line, in the session's language: what was looked for, and why it
 // would not do.
-int noDisplay(int argc, char* argv[], const std::string& x11, bool x11Set, const std::string& wayland,
-              bool waylandSet)
+int noDisplay(int argc, char* argv[], const std::string& x11, bool x11Set, const std::string& wayland, bool waylandSet)
 {
     int count = argc;
     QCoreApplication core(count, argv);

@@ -8,6 +8,18 @@ class QApplication;
 // converter window closes.
 namespace startup {
 
+// Before the application object: what the platform needs to know before it
+// starts, so that it loads nothing the windows do not use. They are drawn
+// by the raster engine into shared memory, so on Wayland no EGL, no DRI
+// driver and no LLVM; and no field takes input methods, so on X11 no input
+// context plugin. Whatever it sets in the environment for that is removed
+// again as soon as the platform is up, inside the application object's
+// constructor: the programs this one starts (the URL opener, the browser)
+// get the environment the program was given. A setting of the user's own
+// (QT_WAYLAND_CLIENT_BUFFER_INTEGRATION, QT_IM_MODULE, QT_WIDGETS_RHI) is
+// left as it is. Nothing happens on Windows.
+void PreparePlatform(int argc, char* argv[]);
+
 // The application title and icon, the separators the fields use and the
 // faces the windows are drawn in.
 void SetUpApplication(QApplication& application);

@@ -6,9 +6,11 @@
 #   BENCH_RUNS=40 sh bench/run_bench.sh
 #   BENCH_LOCALE=de_DE.UTF-8 sh bench/run_bench.sh     (a German session)
 #
-# Start-up is timed from outside over X11: a private Xvfb without a window
-# manager (it never resets between runs), inside a D-Bus session as on a
-# desktop. The two programs take turns, after a few warm-up runs each.
+# Start-up is timed from outside, over X11 and on Wayland: a private Xvfb
+# without a window manager (it never resets between runs) and a private
+# headless Weston (pixman, shared memory only), inside a D-Bus session as on
+# a desktop. The two programs on the two displays take turns, after a few
+# warm-up runs each, in one run of startup-watch.
 # Instructions to the first frame come from callgrind, which counts until
 # the program is ended at its first frame (plus the settle time, in which it
 # sleeps).
@@ -38,7 +40,12 @@ watch=$build/bench/startup-watch
 # shellcheck source=../tests/support/xserver.sh
 . "$root/tests/support/xserver.sh"
 work=$(mktemp -d)
+weston_pid=""
 cleanup() {
+    if [ -n "$weston_pid" ]; then
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+    fi
     xserver_stop
     rm -rf "$work"
 }
@@ -54,8 +61,25 @@ unset WAYLAND_DISPLAY || true
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-echo "== start-up over X11 ($DISPLAY): $runs runs each after $warmup warm-up runs, settle $settle_ms ms"
-"$watch" "$runs" "$warmup" "$settle_ms" -- ours "$ours" -- bare "$bare" >"$work/startup.txt"
+# One compositor for every run, its socket in the private runtime folder.
+printf '[shell]\npanel-position=none\nstartup-animation=none\nanimation=none\n' >"$work/weston.ini"
+env -u DISPLAY weston --backend=headless-backend.so --use-pixman --socket=wl-bench --idle-time=0 \
+    --config="$work/weston.ini" --log="$work/weston.log" &
+weston_pid=$!
+i=0
+until [ -S "$XDG_RUNTIME_DIR/wl-bench" ]; do
+    if ! kill -0 "$weston_pid" 2>/dev/null || [ "$i" -ge 200 ]; then
+        echo "run_bench.sh: no Weston to time on" >&2
+        cat "$work/weston.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+    i=$((i + 1))
+done
+
+echo "== start-up over X11 ($DISPLAY) and on Weston: $runs runs each after $warmup warm-up runs, settle $settle_ms ms"
+"$watch" "$runs" "$warmup" "$settle_ms" -- ours "$ours" -- bare "$bare" \
+    -- weston-ours --wayland=wl-bench "$ours" -- weston-bare --wayland=wl-bench "$bare" >"$work/startup.txt"
 grep '^summary' "$work/startup.txt"
 
 echo "== instructions to the first frame (callgrind)"
@@ -69,15 +93,24 @@ for name in ours bare; do
 done >"$work/callgrind.txt"
 cat "$work/callgrind.txt"
 
+# X11 and Weston side by side; on Wayland a window shows from its first
+# committed frame, which is its map too. The last column sets ours on
+# Weston against ours on X11.
 LC_ALL=C awk '
     /^summary/ { map[$2] = $4; frame[$2] = $8; rss[$2] = $12 }
     /^callgrind/ { ir[$2] = $3 }
+    function row(label, scale, format, o, b, wo, wb, wx) {
+        printf "%-28s " format " " format " %9.3f | " format " " format " %9.3f %9.3f\n", label,
+            o / scale, b / scale, o / b, wo / scale, wb / scale, wo / wb, wo / wx
+    }
     END {
-        printf "\n%-28s %12s %12s %8s\n", "", "ours", "bare", "ours/bare"
-        printf "%-28s %12.2f %12.2f %8.3f\n", "first map, median ms", map["ours"], map["bare"], map["ours"] / map["bare"]
-        printf "%-28s %12.2f %12.2f %8.3f\n", "first frame, median ms", frame["ours"], frame["bare"], frame["ours"] / frame["bare"]
-        printf "%-28s %12.1f %12.1f %8.3f\n", "peak RSS, median MiB", rss["ours"] / 1024, rss["bare"] / 1024, rss["ours"] / rss["bare"]
-        printf "%-28s %12d %12d %8.3f\n", "instructions to first frame", ir["ours"], ir["bare"], ir["ours"] / ir["bare"]
+        printf "\n%-28s %10s %10s %9s | %10s %10s %9s %9s\n", "", "X11 ours", "X11 bare", "ours/bare",
+            "Wl ours", "Wl bare", "ours/bare", "Wl/X11"
+        row("first map, median ms", 1, "%10.2f", map["ours"], map["bare"], map["weston-ours"], map["weston-bare"], map["ours"])
+        row("first frame, median ms", 1, "%10.2f", frame["ours"], frame["bare"], frame["weston-ours"], frame["weston-bare"], map["ours"])
+        row("peak RSS, median MiB", 1024, "%10.1f", rss["ours"], rss["bare"], rss["weston-ours"], rss["weston-bare"], rss["ours"])
+        printf "%-28s %10d %10d %9.3f |\n", "instructions to first frame", ir["ours"], ir["bare"], ir["ours"] / ir["bare"]
+        printf "(Wl: a private headless Weston, pixman; Wl/X11: ours on Weston over ours on X11, the frame row over the X11 map)\n"
     }' "$work/startup.txt" "$work/callgrind.txt"
 
 echo

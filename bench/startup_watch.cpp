@@ -1,13 +1,24 @@
-// Times programs' start-up from outside, over X11: from the moment a program
-// is started to the map of its first top-level window, and to the first
-// drawing into that window (seen through the DAMAGE extension), then its peak
-// resident memory once it has been left to settle and is terminated.
+// Times programs' start-up from outside: from the moment a program is
+// started to its first window on the screen, then its peak resident memory
+// once it has been left to settle and is terminated.
 //
-//   startup-watch RUNS WARMUP SETTLE_MS -- NAME COMMAND... [-- NAME COMMAND...]
+//   startup-watch RUNS WARMUP SETTLE_MS -- NAME [--wayland=SOCKET] COMMAND... [-- NAME ...]
+//
+// Over X11 (the server DISPLAY names): to the map of the program's first
+// top-level window, and to the first drawing into that window (seen through
+// the DAMAGE extension). The watcher stays connected to the X server from
+// the first run to the last.
+//
+// With --wayland=SOCKET, on that compositor (in XDG_RUNTIME_DIR): the program
+// runs with WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM=wayland and no DISPLAY,
+// and tells what it sends the compositor (WAYLAND_DEBUG=client, read from
+// its stderr as it comes); its first frame is its first commit of a window
+// surface (one given a shell role) that has a buffer attached. A Wayland
+// surface shows from that commit on: it counts as the map too.
 //
 // The programs take turns, run by run, so that a slow spell of the machine
-// falls on each of them alike. The watcher stays connected to the X server
-// from the first run to the last. One line per run goes to standard output:
+// falls on each of them alike, whatever display each runs on. One line per
+// run goes to standard output:
 //
 //   run NAME INDEX MAP_MS FRAME_MS PEAK_RSS_KIB
 //
@@ -18,6 +29,7 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,6 +44,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +63,7 @@ double Now()
 
 struct Program {
     std::string name;
+    std::string wayland; // the compositor's socket; empty: X11
     std::vector<std::string> command;
     std::vector<double> map, frame, rss;
 };
@@ -59,6 +73,131 @@ struct Result {
     double frame = -1;
     long rssKib = -1;
 };
+
+[[noreturn]] void Die(const char* what)
+{
+    std::fprintf(stderr, "startup-watch: %s\n", what);
+    std::exit(1);
+}
+
+std::vector<char*> Arguments(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Left to settle, then ended; the kernel keeps the peak.
+long EndAndPeak(pid_t pid, int settleMs)
+{
+    usleep(static_cast<useconds_t>(settleMs) * 1000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+// A start on a Wayland compositor, watched through the program's own account
+// of its requests.
+Result RunOnWayland(const std::vector<std::string>& command, const std::string& socket, int settleMs)
+{
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        const std::string name = v.substr(0, v.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" && name != "WAYLAND_DEBUG")
+            variables.push_back(v);
+    }
+    variables.push_back("WAYLAND_DISPLAY=" + socket);
+    variables.push_back("QT_QPA_PLATFORM=wayland");
+    variables.push_back("WAYLAND_DEBUG=client");
+    std::vector<char*> env = Arguments(variables);
+    std::vector<char*> argv = Arguments(command);
+
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        Die("cannot make a pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    Result result;
+    const double start = Now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0)
+        Die(("cannot start " + command[0]).c_str());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    const int fd = pipeFds[0];
+
+    // Surfaces with a shell role, and those with a buffer attached.
+    std::set<std::string> windows, attached;
+    std::string pending;
+    const auto line = [&](const std::string& text, double at) {
+        // " -> xdg_wm_base@9.get_xdg_surface(new id xdg_surface@20, wl_surface@18)"
+        // " -> wl_surface@18.attach(wl_buffer@31, 0, 0)", " -> wl_surface@18.commit()"
+        const std::size_t arrow = text.find(" -> ");
+        if (arrow == std::string::npos)
+            return;
+        const std::string request = text.substr(arrow + 4);
+        const std::size_t dot = request.find('.');
+        const std::size_t paren = request.find('(');
+        if (dot == std::string::npos || paren == std::string::npos || paren < dot)
+            return;
+        const std::string object = request.substr(0, dot);
+        const std::string name = request.substr(dot + 1, paren - dot - 1);
+        const std::string args = request.substr(paren + 1);
+        if (name == "get_xdg_surface" || name == "get_shell_surface") {
+            const std::size_t surface = args.find("wl_surface@");
+            if (surface != std::string::npos)
+                windows.insert(args.substr(surface, args.find_first_of(",)", surface) - surface));
+        } else if (name == "attach" && object.rfind("wl_surface@", 0) == 0) {
+            if (args.rfind("wl_buffer@", 0) == 0)
+                attached.insert(object);
+        } else if (name == "commit" && result.frame < 0 && windows.count(object) && attached.count(object)) {
+            result.frame = result.map = at;
+        }
+    };
+    char buffer[65536];
+    bool open = true;
+    while (result.frame < 0) {
+        if (Now() - start > kTimeoutMs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            Die(("no first frame from " + command[0]).c_str());
+        }
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 20);
+        const double at = Now() - start;
+        const ssize_t n = open ? read(fd, buffer, sizeof buffer) : 0;
+        if (n > 0) {
+            pending.append(buffer, static_cast<std::size_t>(n));
+            std::size_t end;
+            while (result.frame < 0 && (end = pending.find('\n')) != std::string::npos) {
+                line(pending.substr(0, end), at);
+                pending.erase(0, end + 1);
+            }
+        } else if (n == 0) {
+            open = false;
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                Die((command[0] + " ended before its first frame").c_str());
+        }
+    }
+    // What it says from now on is read and dropped, so that it never waits
+    // on a full pipe.
+    const double settleEnd = Now() + settleMs;
+    for (double now = Now(); open && now < settleEnd; now = Now()) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(settleEnd - now) + 1) > 0 && read(fd, buffer, sizeof buffer) <= 0)
+            open = false;
+    }
+    close(fd); // a last word at the end finds no reader, and is not waited for
+    result.rssKib = EndAndPeak(pid, std::max(0, static_cast<int>(settleEnd - Now())));
+    return result;
+}
 
 class Watcher {
 public:
@@ -88,10 +227,7 @@ public:
     Result Run(const std::vector<std::string>& command, int settleMs)
     {
         Drain();
-        std::vector<char*> argv;
-        for (const std::string& a : command)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
+        std::vector<char*> argv = Arguments(command);
 
         Result result;
         const double start = Now();
@@ -143,24 +279,12 @@ public:
             std::free(event);
         }
 
-        // Left to settle, then ended; the kernel keeps the peak.
-        usleep(static_cast<useconds_t>(settleMs) * 1000);
-        kill(pid, SIGTERM);
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        result.rssKib = usage.ru_maxrss;
+        result.rssKib = EndAndPeak(pid, settleMs);
 
         for (const xcb_damage_damage_t damage : damages)
             xcb_damage_destroy(connection_, damage);
         xcb_flush(connection_);
         return result;
-    }
-
-    [[noreturn]] static void Die(const char* what)
-    {
-        std::fprintf(stderr, "startup-watch: %s\n", what);
-        std::exit(1);
     }
 
 private:
@@ -194,7 +318,7 @@ Stats Of(std::vector<double> v)
 int main(int argc, char* argv[])
 {
     if (argc < 6 || std::strcmp(argv[4], "--") != 0)
-        Watcher::Die("usage: startup-watch RUNS WARMUP SETTLE_MS -- NAME COMMAND... [-- NAME COMMAND...]");
+        Die("usage: startup-watch RUNS WARMUP SETTLE_MS -- NAME [--wayland=SOCKET] COMMAND... [-- NAME ...]");
     const int runs = std::atoi(argv[1]);
     const int warmup = std::atoi(argv[2]);
     const int settleMs = std::atoi(argv[3]);
@@ -203,18 +327,29 @@ int main(int argc, char* argv[])
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
             if (i + 2 >= argc)
-                Watcher::Die("each -- takes a name and a command");
-            programs.push_back({argv[i + 1], {}, {}, {}, {}});
+                Die("each -- takes a name and a command");
+            programs.push_back({argv[i + 1], {}, {}, {}, {}, {}});
             ++i;
+            continue;
+        }
+        if (programs.back().command.empty() && std::strncmp(argv[i], "--wayland=", 10) == 0) {
+            programs.back().wayland = argv[i] + 10;
             continue;
         }
         programs.back().command.push_back(argv[i]);
     }
 
-    Watcher watcher;
+    std::optional<Watcher> watcher;
+    for (const Program& p : programs) {
+        if (p.command.empty())
+            Die("each -- takes a name and a command");
+        if (p.wayland.empty() && !watcher)
+            watcher.emplace();
+    }
     for (int run = -warmup; run < runs; ++run) {
         for (Program& p : programs) {
-            const Result r = watcher.Run(p.command, settleMs);
+            const Result r =
+                p.wayland.empty() ? watcher->Run(p.command, settleMs) : RunOnWayland(p.command, p.wayland, settleMs);
             if (run < 0)
                 continue;
             std::printf("run %s %d %.2f %.2f %ld\n", p.name.c_str(), run, r.map, r.frame, r.rssKib);

@@ -15,7 +15,7 @@
 set(OSTRA_PYTHON /usr/bin/python3 CACHE FILEPATH
     "Debian's Python 3, with the accessibility bindings the end-to-end tests use")
 if(NOT EXISTS ${OSTRA_PYTHON})
-  message(FATAL_ERROR "${OSTRA_PYTHON} not found: install the Debian package python3 (make deps)")
+  message(FATAL_ERROR "${OSTRA_PYTHON} not found: install the Debian package python3 (sh scripts/install-deps.sh test)")
 endif()
 set(OSTRA_RUN_ISOLATED ${CMAKE_CURRENT_LIST_DIR}/../tests/support/run_isolated.py)
 

@@ -124,7 +124,7 @@ constexpr std::size_t kMaxExtendedIntegerDigits = std::numeric_limits<Extended>:
 Separators Separators::FromRegional(std::u16string_view decimal, std::u16string_view thousands)
 {
     const auto dec = usableSeparator(decimal);
-    if (!dec)
+    if (!dec || (*dec != u',' && *dec != u'.'))
         return Separators{};
     auto thou = usableSeparator(thousands);
     if (!thou || *thou == *dec)

@@ -23,11 +23,14 @@ struct Separators {
     char16_t decimal = u'.';
     char16_t thousands = u',';
 
-    // The pair to use from what the regional settings give. A separator that
-    // is not exactly one usable character (empty, longer, a digit, "-", a
-    // control character, or both the same) cannot be used: then "." and ","
-    // are taken, or, when only the thousands separator is unusable, the one
-    // of "," and "." that differs from the decimal separator.
+    // The pair to use from what the regional settings give. The decimal
+    // separator must be one a field can take from the keyboard, "," or ".";
+    // any other (U+066B, the Arabic decimal separator, say, or an unusable
+    // text) gives "." and ",", as settings that cannot be read do. A
+    // thousands separator that is not exactly one usable character (empty,
+    // longer, a digit, "-", a control character, or the decimal separator
+    // again) gives the one of "," and "." that differs from the decimal
+    // separator.
     static Separators FromRegional(std::u16string_view decimal, std::u16string_view thousands);
 
     friend bool operator==(const Separators&, const Separators&) = default;

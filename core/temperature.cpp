@@ -4,13 +4,31 @@
 
 namespace conversion {
 
+void HoldExtendedPrecision()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    // Bits 8-9: precision (3: 64-bit mantissa); bits 10-11: rounding (0: to
+    // nearest). The exception masks and the rest stay as they are.
+    constexpr unsigned short kPrecisionAndRounding = 0x0f00;
+    constexpr unsigned short kExtendedToNearest = 0x0300;
+    unsigned short control = 0;
+    asm volatile("fnstcw %0" : "=m"(control));
+    if ((control & kPrecisionAndRounding) != kExtendedToNearest) {
+        control = static_cast<unsigned short>((control & ~kPrecisionAndRounding) | kExtendedToNearest);
+        asm volatile("fldcw %0" : : "m"(control));
+    }
+#endif
+}
+
 Extended KelvinToCelsius(Extended x)
 {
+    HoldExtendedPrecision();
     return x - KelvinCelsiusOffset;
 }
 
 Extended KelvinToFahrenheit(Extended x)
 {
+    HoldExtendedPrecision();
     // The subtraction of KelvinToCelsius is repeated here on purpose.
     const Extended celsius = x - KelvinCelsiusOffset;
     const Extended scaled = celsius * CelsiusToFahrenheitFactor;
@@ -19,23 +37,27 @@ Extended KelvinToFahrenheit(Extended x)
 
 Extended CelsiusToKelvin(Extended x)
 {
+    HoldExtendedPrecision();
     return x + KelvinCelsiusOffset;
 }
 
 Extended CelsiusToFahrenheit(Extended x)
 {
+    HoldExtendedPrecision();
     const Extended scaled = x * CelsiusToFahrenheitFactor;
     return scaled + FahrenheitOffset;
 }
 
 Extended FahrenheitToCelsius(Extended x)
 {
+    HoldExtendedPrecision();
     const Extended shifted = x - FahrenheitOffset;
     return shifted * FahrenheitToCelsiusFactor;
 }
 
 Extended FahrenheitToKelvin(Extended x)
 {
+    HoldExtendedPrecision();
     // The product of FahrenheitToCelsius is repeated here on purpose.
     const Extended shifted = x - FahrenheitOffset;
     const Extended celsius = shifted * FahrenheitToCelsiusFactor;

@@ -17,6 +17,14 @@ static_assert(std::numeric_limits<double>::digits == 53);
 
 enum class Scale { Kelvin, Celsius, Fahrenheit };
 
+// The x87 unit as the formulas need it: 64-bit precision, rounding to
+// nearest. Linux starts every thread so, and MinGW-w64's start-up code sets
+// it before main; but Windows itself starts threads at 53 bits, and a DLL
+// loaded into the process may set its own control word. The program holds
+// it at start-up, and every formula asks again first (reading the control
+// word costs a few cycles) and puts it back when something changed it.
+void HoldExtendedPrecision();
+
 // Each constant is the nearest extended value to the decimal written.
 inline constexpr Extended KelvinCelsiusOffset = 273.15L;
 inline constexpr Extended CelsiusToFahrenheitFactor = 1.8L;

@@ -16,7 +16,8 @@
 #          regional settings
 # sanitize test, built with the sanitizers (GCC's own runtime)
 # fuzz     run, and Clang with libFuzzer
-# bench    run, and Google Benchmark, XCB and the X server the timings use
+# bench    run, and Google Benchmark, XCB, and the X server and the Wayland
+#          compositor (Weston) the timings use
 # package  run, and what builds the Debian source and binary packages
 #          (dpkg-buildpackage, debhelper; without the tests)
 # package-check package, and what builds a minimal Debian root and compares
@@ -60,7 +61,7 @@ fi
 
 BUILD="g++ make cmake ninja-build pkgconf qt6-l10n-tools
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-liberation2
-  libfontconfig-dev"
+  libfontconfig-dev libxcb1-dev"
 TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   desktop-file-utils appstream devscripts
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi
@@ -68,7 +69,7 @@ TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
   python3-gi python3-xlib fonts-dejavu-core"
 FUZZ="clang libclang-rt-14-dev"
-BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind"
+BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind weston"
 PACKAGE="build-essential dpkg-dev debhelper xz-utils"
 PACKAGE_CHECK="mmdebstrap xvfb x11-apps imagemagick"
 FRESH_ROOT="mmdebstrap util-linux git xvfb x11-xkb-utils xdotool"

@@ -47,6 +47,40 @@ TEST(FloatingPointUnit, RunsAtExtendedPrecisionRoundingToNearest)
     EXPECT_EQ((control >> 10) & 3, 0) << "rounding must be to nearest";
 }
 
+// Something else in the process (a DLL, on Windows) set the x87 unit to
+// double precision, or to another rounding: the formulas put it back before
+// they compute. -184.225 degrees Celsius is -299.605 degrees Fahrenheit,
+// and only the extended evaluation gives the double that shows as -299.61.
+TEST(FloatingPointUnit, FormulasHoldExtendedPrecisionWhateverElseSetIt)
+{
+    unsigned short saved = 0;
+    asm volatile("fnstcw %0" : "=m"(saved));
+    const Extended extended = CelsiusToFahrenheit(-184.225);
+    // precision (bits 8-9) and rounding (bits 10-11) set elsewhere
+    const unsigned short others[] = {0x0200, 0x0000, 0x0700, 0x0b00, 0x0f00};
+    for (const unsigned short other : others) {
+        SCOPED_TRACE(::testing::Message() << "control word set to 0x" << std::hex << ((saved & ~0x0f00) | other));
+        const unsigned short changed = static_cast<unsigned short>((saved & ~0x0f00) | other);
+        asm volatile("fldcw %0" : : "m"(changed));
+        const Extended got = CelsiusToFahrenheit(-184.225);
+        unsigned short after = 0;
+        asm volatile("fnstcw %0" : "=m"(after));
+        asm volatile("fldcw %0" : : "m"(saved));
+        EXPECT_TRUE(sameBits(got, extended)) << std::hexfloat << "got " << got << ", want " << extended;
+        EXPECT_EQ(after & 0x0f00, 0x0300);
+    }
+    // What 53 bits would have given instead: another double, shown as -299.60.
+    const unsigned short doublePrecision = static_cast<unsigned short>((saved & ~0x0f00) | 0x0200);
+    asm volatile("fldcw %0" : : "m"(doublePrecision));
+    volatile double input = -184.225;
+    volatile Extended scaled = static_cast<Extended>(input) * CelsiusToFahrenheitFactor;
+    volatile Extended sum = scaled + FahrenheitOffset;
+    const double rounded = ToFieldDouble(sum);
+    asm volatile("fldcw %0" : : "m"(saved));
+    EXPECT_NE(rounded, ToFieldDouble(extended));
+    EXPECT_EQ(saved & 0x0f00, 0x0300);
+}
+
 // Every formula against the exact result of its steps, each rounded to the
 // 64-bit mantissa in the order written; dividing by 1.8 instead of
 // multiplying by 5/9, or skipping a rounding, changes some of these bits.

@@ -600,7 +600,11 @@ TEST(Separators, FromTheRegionalSettingsOrPointAndComma)
         {u",", u".", {u',', u'.'}},
         {u",", u"\u202f", {u',', u'\u202f'}},
         {u",", u"\u00a0", {u',', u'\u00a0'}},
-        {u"\u066b", u"\u066c", {u'\u066b', u'\u066c'}},
+        // A decimal separator no key of a field types: the fallback pair.
+        {u"\u066b", u"\u066c", {u'.', u','}},
+        {u"\u066b", u".", {u'.', u','}},
+        {u"/", u",", {u'.', u','}},
+        {u".", u"\u066c", {u'.', u'\u066c'}},
         {u"", u"", {u'.', u','}},
         {u"..", u",", {u'.', u','}},
         {u"5", u",", {u'.', u','}},

@@ -142,14 +142,16 @@ Separators PairFrom(fuzz::Reader& in)
                              "\" gave " + fuzz::Describe(pair);
     if (!fuzz::Usable(pair) || !usable(std::u16string(1, pair.decimal)) || !usable(std::u16string(1, pair.thousands)))
         fuzz::Broken("FromRegional gives a usable pair", said);
-    if (usable(texts[0]) && usable(texts[1]) && texts[0] != texts[1] &&
+    // The decimal separator must be one a field's keys type.
+    const bool typeable = texts[0] == u"," || texts[0] == u".";
+    if (typeable && usable(texts[1]) && texts[0] != texts[1] &&
         !(pair.decimal == texts[0][0] && pair.thousands == texts[1][0]))
         fuzz::Broken("FromRegional keeps a usable pair", said);
-    if (usable(texts[0]) && pair.decimal != texts[0][0])
-        fuzz::Broken("FromRegional keeps a usable decimal separator", said);
-    if (!usable(texts[0]) && !(pair == Separators{u'.', u','}))
+    if (typeable && pair.decimal != texts[0][0])
+        fuzz::Broken("FromRegional keeps a typeable decimal separator", said);
+    if (!typeable && !(pair == Separators{u'.', u','}))
         fuzz::Broken("FromRegional falls back to \".\" and \",\"", said);
-    if (usable(texts[0]) && (!usable(texts[1]) || texts[1] == texts[0]) &&
+    if (typeable && (!usable(texts[1]) || texts[1] == texts[0]) &&
         pair.thousands != (pair.decimal == u',' ? u'.' : u','))
         fuzz::Broken("FromRegional takes \",\" or \".\" for an unusable thousands separator", said);
     return pair;

@@ -56,8 +56,9 @@ class Wine:
         return subprocess.run(["wine", exe, *args], env=self.env, capture_output=True, text=True,
                               timeout=2 * WAIT).stdout
 
-    def run(self, *args, timeout=2 * WAIT):
-        return subprocess.run(["wine", *args], env=self.env, capture_output=True, text=True, timeout=timeout)
+    def run(self, *args, timeout=2 * WAIT, env=None):
+        return subprocess.run(["wine", *args], env=dict(self.env, **(env or {})), capture_output=True, text=True,
+                              timeout=timeout)
 
     def said(self):
         """What the programs started here wrote on their stdout and stderr."""

@@ -1,5 +1,7 @@
 #include "ui/about/About.h"
 
+#include "ui/about/frameextents.h"
+
 #include <QDesktopServices>
 #include <QScreen>
 #include <QShowEvent>
@@ -41,11 +43,39 @@ void TAboutBox::reject()
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
-    // Centred on the screen at every showing, also after the user moved it.
-    const QScreen* where = screen();
-    if (where != nullptr) {
-        const QSize outer = frameGeometry().size().expandedTo(size());
-        move(where->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
-    }
+    centre();
     QDialog::showEvent(event);
+}
+
+bool TAboutBox::event(QEvent* event)
+{
+    // The first time, a window manager that could not say beforehand what
+    // frame it puts around the box has now put it there: centred again by
+    // its whole size, once.
+    if (event->type() == QEvent::Move && isVisible() && frameGeometry().size() != centredSize_)
+        centre();
+    return QDialog::event(event);
+}
+
+void TAboutBox::centre()
+{
+    // Centred on the screen at every showing, also after the user moved it,
+    // by its outer size, frame included: known from the last showing, or
+    // asked of the window manager before the first.
+    const QScreen* where = screen();
+    if (where == nullptr)
+        return;
+    QSize outer = frameGeometry().size().expandedTo(size());
+    // From the frame's corner to the point move() places.
+    QPoint inside;
+    if (outer == size()) {
+        if (const auto frame = frame_extents::Requested(this)) {
+            outer = size().grownBy(*frame);
+            // Asking made the window, for which Qt knows no frame yet: move()
+            // now places the window itself, inside its frame.
+            inside = QPoint(frame->left(), frame->top());
+        }
+    }
+    centredSize_ = outer;
+    move(where->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2) + inside);
 }

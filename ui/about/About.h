@@ -29,6 +29,13 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void centre();
+
+    // The outer size the box was last centred by.
+    QSize centredSize_;
 };
 
 // AboutBox: the one About box, created hidden at start-up and shown again at

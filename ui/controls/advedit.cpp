@@ -1,5 +1,7 @@
 #include "ui/controls/advedit.h"
 
+#include "ui/controls/carriedfonts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,6 +11,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <qdrawutil.h>
 
 using numeric_field::Rules;
 using numeric_field::Separators;
@@ -17,6 +21,9 @@ using numeric_field::State;
 namespace {
 
 Separators gSeparators;
+
+// The border's width: two lines, as a sunken panel has.
+constexpr int kBorder = 2;
 
 std::size_t toIndex(int value)
 {
@@ -60,6 +67,10 @@ TAdvEdit::TAdvEdit(QWidget* parent) : QLineEdit(parent)
     setDragEnabled(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // A sunken three-dimensional border of its own, the same with or without
+    // the focus: the style's frame would mark the focused field.
+    setFrame(false);
+    setTextMargins(kBorder, kBorder, kBorder, kBorder);
     connect(this, &QLineEdit::textChanged, this, &TAdvEdit::textChangedElsewhere);
 }
 
@@ -68,6 +79,13 @@ void TAdvEdit::textChangedElsewhere(const QString& text)
     if (applyingState_)
         return;
     setState(rules().assignText(state(), text.toStdU16String()));
+}
+
+void TAdvEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), true);
 }
 
 Separators TAdvEdit::separators()
@@ -82,8 +100,18 @@ void TAdvEdit::setSeparators(Separators separators)
 
 Separators TAdvEdit::regionalSeparators()
 {
-    const QLocale locale = QLocale::system();
-    return Separators::FromRegional(locale.decimalPoint().toStdU16String(), locale.groupSeparator().toStdU16String());
+    return separatorsFor(QLocale::system());
+}
+
+Separators TAdvEdit::separatorsFor(const QLocale& locale)
+{
+    // A pasted number may hold the thousands separator, so the field may
+    // show it: one the carried faces do not hold (U+2E41, with which Fulah
+    // in Adlam script groups digits) is taken as unusable.
+    QString thousands = locale.groupSeparator();
+    if (thousands.size() == 1 && !carried_fonts::Hold(thousands.at(0)))
+        thousands.clear();
+    return Separators::FromRegional(locale.decimalPoint().toStdU16String(), thousands.toStdU16String());
 }
 
 Rules TAdvEdit::rules() const

@@ -7,6 +7,7 @@
 #include "core/numericfieldrules.h"
 
 #include <QLineEdit>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -31,6 +32,8 @@ public:
     static numeric_field::Separators separators();
     static void setSeparators(numeric_field::Separators separators);
     static numeric_field::Separators regionalSeparators();
+    // The pair a session in this locale gets.
+    static numeric_field::Separators separatorsFor(const QLocale& locale);
 
     bool isSigned() const { return settings_.Signed; }
     void setSigned(bool on) { settings_.Signed = on; }
@@ -78,6 +81,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     numeric_field::Rules rules() const;

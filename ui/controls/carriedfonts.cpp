@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFontDatabase>
+#include <QRawFont>
 #include <QResource>
 
 #if defined(OSTRA_OWN_FONT_CONFIGURATION)
@@ -10,9 +11,38 @@
 
 namespace carried_fonts {
 
+namespace {
+
+// A face's bytes. The faces are stored uncompressed, so they are read where
+// they lie in the program instead of in a copy.
+QByteArray faceBytes(const QString& face)
+{
+    const QResource resource(face);
+    return resource.compressionAlgorithm() == QResource::NoCompression
+               ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                         static_cast<qsizetype>(resource.size()))
+               : resource.uncompressedData();
+}
+
+} // namespace
+
 QStringList Faces()
 {
     return {QStringLiteral(":/fonts/OstraSans-Regular.ttf"), QStringLiteral(":/fonts/OstraSans-Bold.ttf")};
+}
+
+bool Hold(QChar character)
+{
+    // The printable Latin-1 characters are all kept when the faces are cut:
+    // no need to open them for those.
+    const char16_t code = character.unicode();
+    if ((code >= 0x20 && code < 0x7f) || (code >= 0xa0 && code <= 0xff))
+        return true;
+    for (const QString& face : Faces()) {
+        if (!QRawFont(faceBytes(face), 12).supportsCharacter(character))
+            return false;
+    }
+    return true;
 }
 
 int Register()
@@ -32,16 +62,8 @@ int Register()
     QFontDatabase::families();
     int registered = 0;
     for (const QString& face : Faces()) {
-        const QResource resource(face);
-        if (!resource.isValid())
-            continue;
-        // The faces are stored uncompressed, so the font database can read
-        // them where they lie in the program instead of in a copy.
-        const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
-                                     ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
-                                                               static_cast<qsizetype>(resource.size()))
-                                     : resource.uncompressedData();
-        if (QFontDatabase::addApplicationFontFromData(bytes) >= 0)
+        const QByteArray bytes = faceBytes(face);
+        if (!bytes.isEmpty() && QFontDatabase::addApplicationFontFromData(bytes) >= 0)
             ++registered;
     }
     return registered;

@@ -21,6 +21,10 @@ inline constexpr char kFoundry[] = "1ASC";
 // The carried faces, as resource paths.
 QStringList Faces();
 
+// Whether both carried faces hold the character (every printable Latin-1
+// character is in them; beyond that, only what the program's texts need).
+bool Hold(QChar character);
+
 // Registers the carried faces with the font database, read in place from the
 // resources. Call it once the application object exists and before any
 // window is created. Gives the number of faces registered.

@@ -50,6 +50,49 @@ QImage StoredWords(const uchar* bytes, qint64 size)
     return copy;
 }
 
+QImage StoredPalette(const uchar* bytes, qint64 size)
+{
+    constexpr qint64 kHeaders = 54;
+    if (bytes == nullptr || size < kHeaders || bytes[0] != 'B' || bytes[1] != 'M')
+        return {};
+    const std::uint32_t offset = le32(bytes + 10);
+    const auto width = static_cast<std::int32_t>(le32(bytes + 18));
+    const auto height = static_cast<std::int32_t>(le32(bytes + 22));
+    const std::uint16_t planes = qFromLittleEndian<std::uint16_t>(bytes + 26);
+    const std::uint16_t bits = qFromLittleEndian<std::uint16_t>(bytes + 28);
+    const std::uint32_t compression = le32(bytes + 30);
+    const std::uint32_t used = le32(bytes + 46);
+    if (le32(bytes + 14) != 40 || planes != 1 || (bits != 4 && bits != 8) || compression != 0 || width <= 0 ||
+        width > 0x7FFF || height == 0 || height < -0x7FFF || height > 0x7FFF)
+        return {};
+    const std::uint32_t colours = used == 0 ? (1u << bits) : used;
+    if (colours > (1u << bits) || offset < kHeaders + 4 * colours)
+        return {};
+    const qint64 rows = height < 0 ? -static_cast<qint64>(height) : height;
+    // Rows are padded to whole 32-bit words.
+    const qint64 stride = (static_cast<qint64>(width) * bits + 31) / 32 * 4;
+    if (static_cast<qint64>(offset) + stride * rows > size)
+        return {};
+    QRgb palette[256] = {};
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        const uchar* entry = bytes + kHeaders + 4 * i; // blue, green, red, unused
+        palette[i] = qRgb(entry[2], entry[1], entry[0]);
+    }
+    QImage image(width, static_cast<int>(rows), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    for (qint64 row = 0; row < rows; ++row) {
+        // Bottom to top unless the height is negative.
+        const uchar* from = bytes + offset + stride * (height < 0 ? row : rows - 1 - row);
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
+        for (std::int32_t x = 0; x < width; ++x) {
+            const unsigned index = bits == 8 ? from[x] : (x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 0x0F);
+            to[x] = palette[index];
+        }
+    }
+    return image;
+}
+
 QImage ReadPicture(const QString& path)
 {
     // A picture stored uncompressed as the words the window draws needs no
@@ -59,6 +102,12 @@ QImage ReadPicture(const QString& path)
         const QImage words = StoredWords(resource.data(), resource.size());
         if (!words.isNull())
             return words;
+        // A bitmap of 16 or 256 colours (the icon) is read here: asking
+        // Qt's reader, even for one format, looks through every image
+        // format plugin first.
+        const QImage indexed = StoredPalette(resource.data(), resource.size());
+        if (!indexed.isNull())
+            return indexed;
     }
     // The format the name gives is the only one tried: without it Qt would
     // load every image format plugin to ask whether it knows the file.

@@ -14,6 +14,7 @@ Every wait is bounded; whatever happens, the program, mutter and PipeWire
 are ended before the script returns.
 """
 import argparse
+import json
 import os
 import subprocess
 import sys
@@ -209,8 +210,20 @@ class Converter(AccessibleProgram):
     """The program under test on the compositor, its accessible fields."""
 
     def __init__(self, program, mutter, logs):
+        # The desktop's URL opener is a stand-in that notes the environment
+        # it was started with.
+        opener_dir = os.path.join(logs, "bin")
+        os.mkdir(opener_dir)
+        self.opened = os.path.join(logs, "opener-environment.json")
+        with open(os.path.join(opener_dir, "xdg-open"), "w") as f:
+            f.write("#!%s\nimport json, os, sys\n"
+                    "with open(%r, 'w') as f:\n    json.dump({'argv': sys.argv[1:], 'env': dict(os.environ)}, f)\n"
+                    % (sys.executable, self.opened))
+        os.chmod(os.path.join(opener_dir, "xdg-open"), 0o755)
         env = dict(mutter.env, WAYLAND_DISPLAY=mutter.socket, QT_QPA_PLATFORM="wayland", LC_ALL="C.UTF-8",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env["PATH"] = opener_dir + os.pathsep + env.get("PATH", "")
+        self.env = env
         self.errors = open(os.path.join(logs, "program.log"), "w+")
         self.process = subprocess.Popen([program], env=env, stderr=self.errors)
         self.pid = self.process.pid
@@ -303,6 +316,27 @@ def session(args, logs):
         check(bool(box), "F1 opens the About box")
         if box:
             settled("about")
+            # The home page goes to the URL opener, which gets the
+            # environment the program was given, nothing added or taken.
+            button = wait_for(lambda: app.accessible("push button", "Home page"))
+            check(bool(button), "the About box has its Home page button")
+            if button:
+                button.queryAction().doAction(0)
+
+                def written():
+                    try:
+                        with open(app.opened) as f:
+                            return json.load(f)
+                    except (OSError, ValueError):
+                        return None
+                opener = wait_for(written) or {}
+                check(opener.get("argv") == ["https://ostravarnik.example.org/index.html"],
+                      f"the Home page button hands the address to the URL opener: {opener.get('argv')}")
+                env = opener.get("env", {})
+                added = sorted(f"{k}={v}" for k, v in env.items() if app.env.get(k) != v)
+                removed = sorted(k for k in app.env if k not in env)
+                check(bool(env) and not added and not removed,
+                      f"the URL opener gets the program's environment (added {added}, removed {removed})")
         mutter.key("Escape")
         gone = wait_for(lambda: not app.accessible("dialog", "  About  Ostra Varnik") or
                         not app.accessible("dialog", "  About  Ostra Varnik").getState().contains(
@@ -335,7 +369,7 @@ def main():
     args = parse_arguments()
     for tool in ("mutter", "pipewire", "wireplumber", "gst-launch-1.0"):
         if subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True).returncode != 0:
-            print(f"FAIL {tool} is missing: run make deps")
+            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
             return 1
     # Start the accessibility bus before the program, so that it registers.
     pyatspi.Registry.getDesktop(0)

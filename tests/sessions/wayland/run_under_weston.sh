@@ -18,7 +18,7 @@ if [ $# -lt 1 ]; then
 fi
 
 if ! command -v weston >/dev/null 2>&1; then
-    echo "$0: weston is not installed (Debian package: weston; 'make deps' installs it)" >&2
+    echo "$0: weston is not installed (Debian package: weston; 'sh scripts/install-deps.sh test' installs it)" >&2
     exit 1
 fi
 
@@ -29,7 +29,7 @@ fi
 if [ ! -e "$plugin_dir/platforms/libqwayland-generic.so" ]; then
     echo "$0: Qt's Wayland platform plugin is not installed" \
          "(no ${plugin_dir:-<Qt plugin folder>}/platforms/libqwayland-generic.so;" \
-         "Debian package: qt6-wayland; 'make deps' installs it)" >&2
+         "Debian package: qt6-wayland; 'sh scripts/install-deps.sh test' installs it)" >&2
     exit 1
 fi
 

@@ -21,11 +21,45 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QMenu>
+#include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
+extern char** environ;
+
 namespace {
+
+// The environment the test was given, as the program's would be.
+QStringList givenEnvironment;
+
+QStringList environmentNow()
+{
+    QStringList variables;
+    for (char** e = environ; *e; ++e)
+        variables << QString::fromLocal8Bit(*e);
+    variables.sort();
+    return variables;
+}
+
+// What of a GPU stack the process has loaded: EGL's Mesa vendor library, a
+// DRI driver, LLVM.
+QStringList gpuLibrariesLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no /proc/self/maps)")};
+    static const QRegularExpression gpu(QStringLiteral(R"((libEGL_mesa|_dri\.so|libLLVM|libgbm)[^/\s]*$)"));
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString text = QString::fromLocal8Bit(line);
+        if (gpu.match(text).hasMatch() && !found.contains(text.section(QLatin1Char(' '), -1)))
+            found << text.section(QLatin1Char(' '), -1);
+    }
+    return found;
+}
 
 const QSize kWindowSize(202, 333);
 // On the bulb, where only the skin is.
@@ -372,6 +406,34 @@ private:
         QCOMPARE(Varnikform->focusWidget(), Varnikform->AdvEditC);
     }
 
+    // Raster windows on shared memory: the converter window, a tooltip and
+    // the field's menu are drawn without EGL, a DRI driver or LLVM, and the
+    // environment is the one the test was given.
+    void noGpuStack()
+    {
+        const QStringList now = environmentNow();
+        QStringList added, removed;
+        for (const QString& v : now)
+            // (QtTest's own mark, set by qExec.)
+            if (!givenEnvironment.contains(v) && !v.startsWith(QLatin1String("QT_QTESTLIB_RUNNING=")))
+                added << v;
+        for (const QString& v : givenEnvironment)
+            if (!now.contains(v))
+                removed << v;
+        QVERIFY2(added.isEmpty() && removed.isEmpty(),
+                 qPrintable(QStringLiteral("added: %1; removed: %2").arg(added.join(u' '), removed.join(u' '))));
+        QToolTip::showText(window()->mapToGlobal(QPoint(100, 40)), QStringLiteral("37"), Varnikform);
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+        QToolTip::hideText();
+        QMenu* menu = Varnikform->AdvEditC->createStandardContextMenu();
+        menu->popup(window()->mapToGlobal(QPoint(100, 100)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->close();
+        delete menu;
+        const QStringList loaded = gpuLibrariesLoaded();
+        QVERIFY2(loaded.isEmpty(), qPrintable(QStringLiteral("loaded: ") + loaded.join(QStringLiteral(", "))));
+    }
+
     void f3Closes()
     {
         QTest::keyClick(window(), Qt::Key_F3);
@@ -382,7 +444,8 @@ private:
     {
         for (void (WaylandTest::*step)() :
              {&WaylandTest::windowIsShown, &WaylandTest::compositorGotTheWindowAsShown, &WaylandTest::shapedOnScreen,
-              &WaylandTest::typingConverts, &WaylandTest::pressOnTheSkin, &WaylandTest::f3Closes}) {
+              &WaylandTest::typingConverts, &WaylandTest::pressOnTheSkin, &WaylandTest::noGpuStack,
+              &WaylandTest::f3Closes}) {
             (this->*step)();
             if (QTest::currentTestFailed())
                 return;
@@ -437,5 +500,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(WaylandTest)
+// The platform is prepared as the program prepares it, before the
+// application object.
+int main(int argc, char* argv[])
+{
+    givenEnvironment = environmentNow();
+    startup::PreparePlatform(argc, argv);
+    QApplication application(argc, argv);
+    WaylandTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "wayland_test.moc"

@@ -28,6 +28,8 @@ from wine import Wine  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 ZIP = sys.argv[1]
+# The plugin that leaves the x87 unit at double precision once loaded.
+X87_TRIAL = sys.argv[2] if len(sys.argv) > 2 and not sys.argv[2].startswith("--") else None
 SKIN = Skin(os.path.join(HERE, "..", "..", "..", "resources"), os.path.join(HERE, "..", "..", "..", "ui", "converter", "Unit2.ui"))
 KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
 # Where the fields are in the window, as the form places them (their middles).
@@ -37,9 +39,9 @@ FIELDS = {"K": (69 + 25, 50 + 10), "C": (69 + 25, 110 + 10), "F": (69 + 25, 170 
 class Converter:
     """The program running under Wine, its window and its fields."""
 
-    def __init__(self, display, wine, exe):
+    def __init__(self, display, wine, exe, *args, **settings):
         self.display = display
-        self.process = wine.start(exe)
+        self.process = wine.start(exe, *args, **settings)
         # Wine's start takes longer than most.
         self.window = wait_for(lambda: self.find_window(), 2 * WAIT)
         if not self.window:
@@ -198,6 +200,35 @@ def english_session(display, wine, exe):
         app.stop()
 
 
+# -184.225 degrees Celsius in degrees Fahrenheit, its 80 bits in extended
+# precision, and what double precision makes of the same steps.
+EXTENDED_BITS = "c00795cd70a3d70a3c00"
+DOUBLE_PRECISION_BITS = "c00795cd70a3d70a3800"
+
+
+def precision_session(display, wine, exe):
+    """A DLL loaded into the program sets the x87 unit to double precision
+    (the trial plugin, loaded by Qt after the program's start-up): the
+    running program still computes in extended precision. No two-decimal
+    text a field can hold comes out otherwise, so the program's probe gives
+    the bits of one conversion."""
+    plugins = os.path.join(os.path.dirname(wine.drive_c(*exe[3:].split("\\"))), "generic")
+    os.makedirs(plugins, exist_ok=True)
+    shutil.copy(X87_TRIAL, plugins)
+    note = wine.drive_c("x87trial.txt")
+    result = wine.run(exe, "-plugin", "x87trial", env=dict(OSTRA_PROBE_CONVERSION="1",
+                                                          X87_TRIAL_NOTE="C:\\x87trial.txt"))
+    left = ""
+    if os.path.exists(note):
+        with open(note) as f:
+            left = f.read().strip()
+    check(re.fullmatch(r"[0-9a-f]+", left) is not None and int(left, 16) & 0x0300 == 0x0200,
+          f"the trial plugin was loaded and left the unit at double precision: {left!r}")
+    bits = result.stdout.strip()
+    check(bits == EXTENDED_BITS, f"-184.225 C in F computed by the running program: {bits} (wanted {EXTENDED_BITS}; "
+                                 f"double precision gives {DOUBLE_PRECISION_BITS})")
+
+
 def german_session(display, wine, exe):
     desktop = display.desktop()
     app = Converter(display, wine, exe)
@@ -230,7 +261,8 @@ def main():
             return 1
     scratch = tempfile.mkdtemp(prefix="ostra-wine-session-")
     try:
-        for language, session in (("C.UTF-8", english_session), ("de_DE.UTF-8", german_session)):
+        english = [english_session, precision_session] if X87_TRIAL else [english_session]
+        for language, sessions in (("C.UTF-8", english), ("de_DE.UTF-8", [german_session])):
             display = XServer(window_manager=True)
             wine = None
             try:
@@ -239,7 +271,8 @@ def main():
                 version = wine.output(exe, "--version")
                 check(version.strip() == "Ostra Varnik " + os.path.basename(ZIP).split("-")[2],
                       f"{language}: --version prints the version: {version.strip()!r}")
-                session(display, wine, exe)
+                for session in sessions:
+                    session(display, wine, exe)
             finally:
                 if wine is not None:
                     wine.close()

@@ -162,8 +162,18 @@ class Converter(AccessibleProgram):
                                  + display.said())
         self.fields = wait_for(self.find_fields)
         if not self.fields:
+            listed = self.listed()
             self.stop()
-            raise AssertionError("the fields never appeared on the accessibility bus")
+            raise AssertionError(f"the fields never appeared on the accessibility bus (program pid {self.pid}, "
+                                 f"{'running' if self.process.poll() is None else 'ended'}; the bus lists {listed})")
+
+    @staticmethod
+    def listed():
+        """The applications the accessibility bus lists, by name and process."""
+        try:
+            return [(app.name, app.get_process_id()) for app in pyatspi.Registry.getDesktop(0) if app is not None]
+        except Exception as error:  # a bus that does not answer says why
+            return f"nothing: {error}"
 
     @staticmethod
     def traced_child(tracer):
@@ -177,6 +187,14 @@ class Converter(AccessibleProgram):
     def find_window(self, name):
         try:
             found = self.display.tool("xdotool", "search", "--onlyvisible", "--classname", name)
+        except subprocess.CalledProcessError:
+            return None
+        ids = found.split()
+        return ids[-1] if ids else None
+
+    def find_window_named(self, name):
+        try:
+            found = self.display.tool("xdotool", "search", "--onlyvisible", "--name", name)
         except subprocess.CalledProcessError:
             return None
         ids = found.split()
@@ -197,6 +215,31 @@ class Converter(AccessibleProgram):
         w = int(re.search(r"Width:\s+(\d+)", info).group(1))
         h = int(re.search(r"Height:\s+(\d+)", info).group(1))
         return x, y, w, h
+
+    def outer(self, window):
+        """A framed window's place and size on the screen, frame included
+        (its client's geometry grown by the frame the window manager says it
+        put around it)."""
+        info = self.display.tool("xwininfo", "-id", window)
+        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
+        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
+        extents = self.display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+        numbers = [int(n) for n in re.findall(r"\d+", extents.partition("=")[2])]
+        left, right, top, bottom = numbers if len(numbers) == 4 else (0, 0, 0, 0)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def field_pixels(self, field):
+        """A field (its place in the form) as the screen shows it: every
+        pixel, and those of its 2-pixel border."""
+        x, y, _, _ = self.geometry()
+        fx, fy, fw, fh = field
+        frame = self.display.capture()
+        pixels = [frame.pixel(x + fx + i, y + fy + j) for j in range(fh) for i in range(fw)]
+        ring = [pixels[j * fw + i] for j in range(fh) for i in range(fw)
+                if i < 2 or j < 2 or i >= fw - 2 or j >= fh - 2]
+        return pixels, ring
 
     def shape(self):
         info = self.display.tool("xwininfo", "-id", self.window, "-shape")
@@ -266,6 +309,23 @@ def session_with_window_manager():
         window = pyatspi.findDescendant(app.application(), lambda n: n.name == "Ostra Varnik")
         check(bool(window), "the converter window is named on the accessibility bus")
 
+        # In the active window, the field with the focus is drawn like the
+        # others: a sunken border (dark above and left, light below and
+        # right), no focus frame; only its selection shows.
+        check(bool(wait_for(lambda: app.active("Ostra Varnik"))), "the converter window is the active one")
+        kelvin = (69, 50, 51, 21)
+        with_focus, focused = app.field_pixels(kelvin)
+        app.key("Tab")
+        # The field is drawn anew once its selection is gone.
+        check(bool(wait_for(lambda: app.field_pixels(kelvin)[0] != with_focus)),
+              "the kelvin field's selection is gone with the focus")
+        unfocused = app.field_pixels(kelvin)[1]
+        check(focused == unfocused, f"the kelvin field's border is the same with and without the focus "
+                                    f"({sum(a != b for a, b in zip(focused, unfocused))} of {len(focused)} pixels differ)")
+        top_left, bottom_right = unfocused[0], unfocused[-1]
+        check(sum(top_left) < sum(bottom_right), f"the border is sunken: {top_left} above, {bottom_right} below")
+        app.key("shift+Tab")
+
         app.type("20000")
         app.expect(["10000.00", "9726.85", "17540.33"], "20000 K clamps to 10000")
         app.key("Tab")
@@ -303,10 +363,16 @@ def session_with_window_manager():
 
         # F1 opens the About box, modal; Esc and Alt+O close it. The keys
         # meant for a window wait until it is the active one.
-        for closing in ("Escape", "alt+o"):
+        screen = tuple(int(n) for n in display.tool("xdotool", "getdisplaygeometry").split())
+        for showing, closing in (("first", "Escape"), ("second", "alt+o")):
             app.key("F1")
             box = wait_for(lambda: app.active(ABOUT))
             check(bool(box), "F1 opens the About box")
+            about = app.find_window_named("About")
+            outer = app.outer(about) if about else (0, 0, 0, 0)
+            centre = (outer[0] + outer[2] / 2, outer[1] + outer[3] / 2)
+            check(abs(centre[0] - screen[0] / 2) <= 1 and abs(centre[1] - screen[1] / 2) <= 1,
+                  f"the About box, frame included, is centred on the screen at its {showing} showing: {outer}")
             check(bool(app.accessible("push button", "Home page")) and bool(app.accessible("push button", "OK")),
                   "the About box's buttons are readable")
             app.key("5")  # blocked: the converter takes no keys meanwhile
@@ -386,7 +452,7 @@ def session_without_window_manager():
 def main():
     for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip"):
         if shutil.which(tool) is None:
-            print(f"FAIL {tool} is missing: run make deps")
+            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
             return 1
     # Start the accessibility bus before the program, so that it registers.
     pyatspi.Registry.getDesktop(0)

@@ -188,7 +188,7 @@ def window_manager():
 def main():
     for tool in ("Xvfb", "xkbcomp", "xdotool", "xprop", "openbox"):
         if shutil.which(tool) is None:
-            print(f"FAIL {tool} is missing: run make deps")
+            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
             return 1
     for case in CASES:
         with_shell(*case)

@@ -464,7 +464,8 @@ private slots:
 
     // Every text the program shows, in every language: its own (every source
     // and translation in translations/), Qt's in the edit menu, and what a
-    // field can hold, with the separators of every region Qt knows. The
+    // field can hold, with the separators the program takes from every
+    // region Qt knows. The
     // faces hold only the characters the program shows, so a new text with
     // a character they lack is named here.
     void everyTranslatedCharacterIsInTheCarriedFaces()
@@ -474,14 +475,12 @@ private slots:
         QVERIFY(regular.isValid() && bold.isValid());
         QStringList missing;
 
-        // The Arabic decimal and group separators and U+2E41, which some
-        // regions use, were never in the faces the carried ones are cut from.
-        const QString neverHeld = QStringLiteral("\u066b\u066c\u2e41");
         QString field = QStringLiteral("0123456789+-");
         for (const QLocale& locale :
              QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
-            for (const QString& separator : {locale.decimalPoint(), locale.groupSeparator()}) {
-                if (!neverHeld.contains(separator) && !field.contains(separator))
+            const numeric_field::Separators separators = TAdvEdit::separatorsFor(locale);
+            for (const QChar separator : {QChar(separators.decimal), QChar(separators.thousands)}) {
+                if (!field.contains(separator))
                     field += separator;
             }
         }

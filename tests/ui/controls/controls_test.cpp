@@ -41,6 +41,37 @@ QByteArray wordsBitmap()
     return b;
 }
 
+// A bitmap of `bits` (4 or 8) a pixel, 3 x 2, its rows bottom-up or (with
+// a negative height) top-down, with a palette of `colours` entries (0: the
+// whole 2^bits). The pixels are the palette's entries 1, 2, 3 / 4, 5, 1 top
+// to bottom, entry i being #(10i)(20i)(30i)-ish.
+QByteArray paletteBitmap(int bits, bool topDown, int colours = 0)
+{
+    const int entries = colours == 0 ? 1 << bits : colours;
+    const int offset = 54 + 4 * entries;
+    QByteArray b(offset, '\0');
+    const auto put32 = [&b](int at, qint32 v) { qToLittleEndian<qint32>(v, b.data() + at); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, 3);
+    put32(22, topDown ? -2 : 2);
+    qToLittleEndian<quint16>(1, b.data() + 26);
+    qToLittleEndian<quint16>(static_cast<quint16>(bits), b.data() + 28);
+    put32(46, colours);
+    for (int i = 0; i < entries; ++i) {
+        b[54 + 4 * i] = static_cast<char>(30 * i);     // blue
+        b[54 + 4 * i + 1] = static_cast<char>(20 * i); // green
+        b[54 + 4 * i + 2] = static_cast<char>(10 * i); // red
+    }
+    const QByteArray top = bits == 8 ? QByteArray("\x01\x02\x03\0", 4) : QByteArray("\x12\x30\0\0", 4);
+    const QByteArray bottom = bits == 8 ? QByteArray("\x04\x05\x01\0", 4) : QByteArray("\x45\x10\0\0", 4);
+    b += topDown ? top + bottom : bottom + top;
+    put32(2, static_cast<qint32>(b.size()));
+    return b;
+}
+
 } // namespace
 
 class ControlsTest : public QObject {
@@ -232,6 +263,54 @@ private slots:
         QByteArray shifted = QByteArray(1, '\0') + bytes;
         const QImage copied = StoredWords(reinterpret_cast<const uchar*>(shifted.constData()) + 1, bytes.size());
         QCOMPARE(copied, image);
+    }
+
+    // A bitmap of 16 or 256 colours (the program's icon) is read without
+    // Qt's reader, and reads as Qt's reader reads it; anything else is
+    // refused and left to that reader.
+    void paletteBitmapsAreReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("taken");
+        const auto with = [](QByteArray b, int at, qint32 value) {
+            qToLittleEndian<qint32>(value, b.data() + at);
+            return b;
+        };
+        const QByteArray four = paletteBitmap(4, false);
+        QTest::newRow("16 colours, bottom-up") << four << true;
+        QTest::newRow("16 colours, top-down") << paletteBitmap(4, true) << true;
+        QTest::newRow("256 colours, bottom-up") << paletteBitmap(8, false) << true;
+        QTest::newRow("256 colours, top-down") << paletteBitmap(8, true) << true;
+        QTest::newRow("a short palette") << paletteBitmap(8, false, 6) << true;
+        QTest::newRow("palette too long") << with(four, 46, 17) << false;
+        QTest::newRow("pixels inside the palette") << with(four, 10, 54 + 4 * 15) << false;
+        QTest::newRow("run-length coded") << with(four, 30, 2) << false;
+        QTest::newRow("another header") << with(four, 14, 124) << false;
+        QTest::newRow("no width") << with(four, 18, 0) << false;
+        QTest::newRow("no rows") << with(four, 22, 0) << false;
+        QTest::newRow("more rows than bytes") << with(four, 22, 3) << false;
+        QTest::newRow("cut short") << four.left(four.size() - 1) << false;
+        QTest::newRow("32-bit words") << wordsBitmap() << false;
+        QTest::newRow("not a bitmap") << QByteArray("PK").append(four.mid(2)) << false;
+    }
+
+    void paletteBitmapsAreReadAsQtReadsThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, taken);
+        const QImage image = StoredPalette(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+        QCOMPARE(!image.isNull(), taken);
+        if (!taken)
+            return;
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "bmp");
+        const QImage decoded = reader.read().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!decoded.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        QCOMPARE(image, decoded);
+        QCOMPARE(image.pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(image.pixel(2, 1), qRgb(10, 20, 30));
+        QCOMPARE(image.pixel(1, 1), qRgb(50, 100, 150));
     }
 };
 

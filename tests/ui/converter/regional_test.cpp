@@ -36,7 +36,7 @@ private slots:
             QCOMPARE(fields[i]->ReadValue(), values[i]);
         }
         // What the first paint showed is what the fields say.
-        auto* plain = new QLineEdit(Varnikform);
+        auto* plain = new TAdvEdit(Varnikform);
         plain->setFont(fields[0]->font());
         plain->setGeometry(fields[0]->geometry());
         plain->setText(expected[0]);
