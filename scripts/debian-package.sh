@@ -56,7 +56,8 @@ grep -v '^debian/' "$out/files" |
     xz -6 --threads=1 >"$out/${name}_$upstream.orig.tar.xz"
 mkdir "$tree"
 tar --extract --file="$out/${name}_$upstream.orig.tar.xz" --directory="$out"
-grep '^debian/' "$out/files" | tar --create --files-from=- --no-recursion --verbatim-files-from |
+grep '^debian/' "$out/files" |
+    tar --create --files-from=- --no-recursion --verbatim-files-from --mode='go=u-w' |
     tar --extract --directory="$tree"
 
 cd "$tree"
