@@ -4,8 +4,9 @@
 # paths, one after the other (so at different times), the second with
 # another umask, time zone, locale, home folder and kernel personality
 # (setarch -R: no address space randomisation), and nothing set by the
-# caller (no SOURCE_DATE_EPOCH); then compares them byte for byte and, when
-# they differ, shows how with diffoscope:
+# caller (no SOURCE_DATE_EPOCH); then compares them byte for byte, and with
+# diffoscope, which says nothing of two that are the same and shows how two
+# differ:
 #
 #     sh .ci/reproducible.sh package    # the Debian source and binary packages
 #     sh .ci/reproducible.sh windows    # the Windows installer and zip
@@ -74,16 +75,18 @@ for file in $outputs; do
     [ -f "$file" ] || continue
     compared=$((compared + 1))
     other="$work/a/much/longer/path/elsewhere/$file"
-    if cmp -s "$file" "$other"; then
+    same=false
+    cmp -s "$file" "$other" && same=true
+    if command -v diffoscope >/dev/null 2>&1; then
+        echo "reproducible: diffoscope $file (the other build's):"
+        diffoscope --no-progress --text - "$file" "$other" | head -n 400 || true
+    fi
+    if $same; then
         echo "reproducible: $file: the same bytes ($(sha256sum <"$file" | cut -c1-16))"
     else
         status=1
         echo "reproducible: $file: DIFFERS"
-        if command -v diffoscope >/dev/null 2>&1; then
-            diffoscope --no-progress --text - "$file" "$other" | head -n 400 || true
-        else
-            cmp "$file" "$other" | head -n 5 || true
-        fi
+        cmp "$file" "$other" | head -n 5 || true
     fi
 done
 [ "$compared" -gt 0 ] || { echo "reproducible: make $command made none of: $outputs" >&2; exit 1; }

@@ -90,8 +90,11 @@ set(CPACK_PACKAGE_FILE_NAME ${OSTRA_WINDOWS_PACKAGE})
 set(CPACK_NSIS_PACKAGE_NAME "Ostra Varnik")
 set(CPACK_NSIS_DISPLAY_NAME "Ostra Varnik ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# A 64-bit installer (the program is 64-bit too): NSIS's amd64 stub.
-set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
+# A 64-bit installer (the program is 64-bit too): NSIS's amd64 stub. NSIS
+# stores no file's time: besides the program's folder it takes the page
+# settings CPack writes just before it runs (NSIS.InstallOptions.ini), whose
+# time is that of the build.
+set(CPACK_NSIS_DEFINES "  Target amd64-unicode\n  SetDateSave off")
 # Start menu: the program, with its icon (the one in the .exe).
 set(CPACK_PACKAGE_EXECUTABLES ostra-varnik "Ostra Varnik")
 set(CPACK_NSIS_INSTALLED_ICON_NAME ostra-varnik.exe)

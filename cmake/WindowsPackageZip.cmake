@@ -4,7 +4,7 @@
 # the source's time and fixed modes (CPack's own takes the order in which
 # the file system lists each folder, and the builder's user and group ids).
 # The installer is left as NSIS makes it: NSIS orders the files itself, and
-# stores the times the folder was given (WindowsPackageTimes.cmake).
+# stores no time (SetDateSave off, InstallWindows.cmake).
 
 if(NOT CPACK_GENERATOR STREQUAL "ZIP")
   return()
