@@ -116,7 +116,8 @@ say "autopkgtest (null backend) in the root"
 status=0
 (in_root sh -c "autopkgtest --no-built-binaries /build/$deb /build/source -- null") \
     >"$work/autopkgtest.log" 2>&1 || status=$?
-sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log" | sed 's/^/debian build: /'
+sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log" |
+    grep -E '@@@ summary|^[^ ]+ +(PASS|FAIL|SKIP|FLAKY|NEUTRAL)' | sed 's/^/debian build: /'
 grep -q '@@@@@@@@@@@@@@@@@@@@ summary' "$work/autopkgtest.log" || status=1
 [ "$status" -eq 0 ] || { tail -n 60 "$work/autopkgtest.log" >&2; fail "autopkgtest failed ($status)"; }
 say "passed ($(elapsed))"
