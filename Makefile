@@ -8,12 +8,22 @@ JOBS ?= $(shell nproc)
 # Each command installs what it needs itself (scripts/install-deps.sh, with
 # the command's own name: nothing is inherited from a step it runs), then
 # configures. Whether a build has the tests (CTest's BUILD_TESTING): `make
-# test` turns them on; `make run` and `make package` build without them, but
-# leave them in a build folder that already has them.
+# test` turns them on; `make run` builds without them, but leaves them in a
+# build folder that already has them.
 TESTING ?= $(shell grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null && echo ON || echo OFF)
 # The host's own Qt tools (for the Windows cross-build): where this machine
 # keeps CMake's package files.
 MULTIARCH = $$(gcc -print-multiarch)
+
+# The time the builds record (in the resources, the packages' entries and
+# their archives), so that the same source gives the same bytes whenever it
+# is built: the caller's SOURCE_DATE_EPOCH, or else the last commit's time.
+ifeq ($(SOURCE_DATE_EPOCH),)
+SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null)
+endif
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 
 configure_build = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTRA_WERROR=$(WERROR) \
 	  -DBUILD_TESTING=$(1) && cmake --build $(BUILD_DIR) --parallel $(JOBS)
@@ -74,11 +84,12 @@ bench:
 	@sh scripts/install-deps.sh bench
 	sh bench/run_bench.sh
 
-# A Debian package of the program, in the build folder.
+# The Debian source and binary packages, built by dpkg-buildpackage from
+# debian/ (without the tests, which make test runs) in $(BUILD_DIR)/package.
+PACKAGE_DIR ?= $(BUILD_DIR)/package
 package:
 	@sh scripts/install-deps.sh package
-	$(call configure_build,$(TESTING))
-	cd $(BUILD_DIR) && cpack -G DEB
+	JOBS=$(JOBS) sh scripts/debian-package.sh $(PACKAGE_DIR)
 
 # The Windows program, cross-built with MinGW-w64 in build-windows/, against
 # a small Qt built once from Debian's own source into a cache outside the
@@ -107,7 +118,8 @@ windows-test:
 package-check:
 	@sh scripts/install-deps.sh package-check
 	@$(MAKE) --no-print-directory package
-	sh tests/packaging/package_check.sh $(BUILD_DIR)
+	$(call configure_build,$(TESTING))
+	sh tests/packaging/package_check.sh $(PACKAGE_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz build-bench

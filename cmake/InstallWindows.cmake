@@ -66,7 +66,23 @@ foreach(package mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix-runtime)
   install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses RENAME ${package}.txt)
 endforeach()
 
-# The installer and the zip.
+# The installer and the zip, saying of the program what its Debian package
+# says (debian/control: the one description of the package).
+file(READ ${OSTRA_DEBIAN_DIR}/control control)
+foreach(field Maintainer Homepage Description)
+  if(NOT control MATCHES "\n${field}: ([^\n]*)")
+    message(FATAL_ERROR "debian/control has no ${field} field")
+  endif()
+  set(control_${field} "${CMAKE_MATCH_1}")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${OSTRA_DEBIAN_DIR}/control)
+set(CPACK_PACKAGE_NAME ostra-varnik)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+string(REGEX REPLACE " *<.*" "" CPACK_PACKAGE_VENDOR "${control_Maintainer}")
+set(CPACK_PACKAGE_CONTACT "${control_Maintainer}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${control_Description}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${control_Homepage}")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Ostra Varnik")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Ostra Varnik")
@@ -74,8 +90,11 @@ set(CPACK_PACKAGE_FILE_NAME ${OSTRA_WINDOWS_PACKAGE})
 set(CPACK_NSIS_PACKAGE_NAME "Ostra Varnik")
 set(CPACK_NSIS_DISPLAY_NAME "Ostra Varnik ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# A 64-bit installer (the program is 64-bit too): NSIS's amd64 stub.
-set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
+# A 64-bit installer (the program is 64-bit too): NSIS's amd64 stub. NSIS
+# stores no file's time: besides the program's folder it takes the page
+# settings CPack writes just before it runs (NSIS.InstallOptions.ini), whose
+# time is that of the build.
+set(CPACK_NSIS_DEFINES "  Target amd64-unicode\n  SetDateSave off")
 # Start menu: the program, with its icon (the one in the .exe).
 set(CPACK_PACKAGE_EXECUTABLES ostra-varnik "Ostra Varnik")
 set(CPACK_NSIS_INSTALLED_ICON_NAME ostra-varnik.exe)
@@ -85,3 +104,13 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
+
+# The same source gives the same installer and zip, whoever builds them and
+# whenever: once CPack has installed the folder, every file and folder in it
+# gets fixed modes and the source's time (SOURCE_DATE_EPOCH, which make
+# windows takes from the last commit when the caller gives none), which NSIS
+# and the zip record.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WindowsPackageTimes.cmake)
+# The zip's entries in the order of their names, with no owner.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WindowsPackageZip.cmake)
+include(CPack)

@@ -5,8 +5,8 @@
 #     sh scripts/install-deps.sh COMMAND...
 #     sh scripts/install-deps.sh --list COMMAND...   # the packages, one a line
 #
-# (COMMAND: run test sanitize fuzz bench package package-check windows
-# windows-test). Each command's set is whole in itself: it never counts on
+# (COMMAND: run test sanitize fuzz bench package package-check fresh-root
+# debian-build reproducible windows windows-test). Each command's set is whole in itself: it never counts on
 # another command having run first.
 #
 # run      building and running the program
@@ -18,11 +18,17 @@
 # fuzz     run, and Clang with libFuzzer
 # bench    run, and Google Benchmark, XCB, and the X server and the Wayland
 #          compositor (Weston) the timings use
-# package  run, and what turns the build into a Debian package
+# package  run, and what builds the Debian source and binary packages
+#          (dpkg-buildpackage, debhelper; without the tests)
 # package-check package, and what builds a minimal Debian root and compares
 #          the installed program's window with the build tree's
 # fresh-root what CI's stage on a fresh root needs on the host: mmdebstrap,
 #          and the X server it shows make run's window on
+# debian-build what CI's clean-root build of the source package needs on
+#          the host (.ci/debian_build.sh): mmdebstrap, and diffoscope to show
+#          how two packages differ
+# reproducible what CI's comparison of two builds needs on the host
+#          (.ci/reproducible.sh): git to clone, setarch, diffoscope
 # windows, windows-test
 #          run, and the MinGW-w64 cross compilers, what fetches and builds
 #          Debian's Qt source for Windows, GoogleTest's source (the Windows
@@ -36,7 +42,7 @@
 # package) keeps them.
 set -eu
 
-usage="usage: $0 [--list] run|test|sanitize|fuzz|bench|package|package-check|fresh-root|windows|windows-test..."
+usage="usage: $0 [--list] run|test|sanitize|fuzz|bench|package|package-check|fresh-root|debian-build|reproducible|windows|windows-test..."
 list=false
 if [ "${1:-}" = "--list" ]; then
     list=true
@@ -59,14 +65,16 @@ BUILD="g++ make cmake ninja-build pkgconf qt6-l10n-tools
 TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   desktop-file-utils appstream devscripts
   xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi
-  weston valgrind strace man-db lintian
+  weston valgrind strace man-db lintian build-essential dpkg-dev debhelper xz-utils
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
   python3-gi python3-xlib fonts-dejavu-core"
 FUZZ="clang libclang-rt-14-dev"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind weston"
-PACKAGE="dpkg-dev file"
+PACKAGE="build-essential dpkg-dev debhelper xz-utils"
 PACKAGE_CHECK="mmdebstrap xvfb x11-apps imagemagick"
 FRESH_ROOT="mmdebstrap util-linux git xvfb x11-xkb-utils xdotool"
+DEBIAN_BUILD="mmdebstrap util-linux diffoscope-minimal"
+REPRODUCIBLE="git util-linux diffoscope-minimal"
 WINDOWS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev dpkg-dev googletest nsis wine wine64 python3 python3-xlib
   xvfb openbox xdotool x11-utils xclip locales"
@@ -82,6 +90,8 @@ for command in "$@"; do
         package) packages="$packages $BUILD $PACKAGE" ;;
         package-check) packages="$packages $BUILD $PACKAGE $PACKAGE_CHECK" ;;
         fresh-root) packages="$packages $FRESH_ROOT" ;;
+        debian-build) packages="$packages $DEBIAN_BUILD" ;;
+        reproducible) packages="$packages $REPRODUCIBLE" ;;
         windows | windows-test) packages="$packages $BUILD $WINDOWS"; locales="$locales de_DE" ;;
         *) echo "$0: unknown command '$command'" >&2; echo "$usage" >&2; exit 2 ;;
     esac

@@ -1,21 +1,29 @@
 #!/bin/sh
-# The Debian package of a build passes lintian with no error and no
-# warning (pedantic and informational tags are printed, and pass):
+# The Debian packages of the source as it is (source and binary, built by
+# scripts/debian-package.sh as make package builds them) pass lintian with no
+# error and no warning; pedantic and informational tags (with their
+# explanations) are printed, and pass:
 #
-#     lintian_check.sh BUILD_DIR
+#     lintian_check.sh SOURCE_DIR
 set -u
-build=$1
+source=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log"
-    echo "cpack could not make the package"
+if ! sh "$source/scripts/debian-package.sh" "$work/packages" >"$work/build.log" 2>&1; then
+    tail -n 60 "$work/build.log"
+    echo "the packages could not be built (scripts/debian-package.sh)"
     exit 1
 fi
-set -- "$work"/ostra-varnik_*.deb
-echo "lintian $(basename "$1"):"
-lintian --pedantic --info --fail-on error,warning "$1" >"$work/lintian.txt" 2>&1
+set -- "$work"/packages/ostra-varnik_*.changes
+echo "lintian $(basename "$1") (the source and binary packages):"
+lintian --pedantic --display-info --info "$1" >"$work/lintian.txt" 2>&1
 status=$?
 grep -v 'running with root privileges' "$work/lintian.txt"
-[ "$status" -eq 0 ] && echo "lintian: no error, no warning"
-exit "$status"
+[ "$status" -eq 0 ] || { echo "lintian failed ($status)"; exit 1; }
+# Errors and warnings fail, but for the one that only the distribution can
+# clear: the first upload of a package closes the bug that announced it.
+if grep -E '^[EW]: ' "$work/lintian.txt" | grep -v -E '^W: ostra-varnik: initial-upload-closes-no-bugs ' >/dev/null; then
+    echo "lintian: errors or warnings"
+    exit 1
+fi
+echo "lintian: no error, no warning (but initial-upload-closes-no-bugs, which only the distribution can clear)"

@@ -1,9 +1,9 @@
 #!/bin/sh
 # The Debian package on a clean system:
 #
-#     sh tests/packaging/package_check.sh BUILD_DIR    (make package-check)
+#     sh tests/packaging/package_check.sh PACKAGE_DIR BUILD_DIR    (make package-check)
 #
-# (the package cpack made in BUILD_DIR, and that folder's program)
+# (the package make package made in PACKAGE_DIR, and BUILD_DIR's program)
 #
 # Builds a minimal Debian 12 root with mmdebstrap from this machine's own apt
 # sources, installs the package there with apt (so that apt must find every
@@ -15,12 +15,13 @@
 # package registry. Cleans up after itself whatever happens.
 set -eu
 
-[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
-build=$(realpath "$1")
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake" 2>/dev/null)
-deb=$build/ostra-varnik_${version}_$(dpkg --print-architecture).deb
+[ $# -eq 2 ] || { echo "usage: $0 PACKAGE_DIR BUILD_DIR" >&2; exit 2; }
+packages=$(realpath "$1")
+build=$(realpath "$2")
+deb=$(ls "$packages"/ostra-varnik_*_"$(dpkg --print-architecture)".deb 2>/dev/null | head -n 1)
 built=$build/app/ostra-varnik
-[ -n "$version" ] && [ -f "$deb" ] || { echo "$0: no package in $build: run make package first" >&2; exit 1; }
+[ -n "$deb" ] && [ -f "$deb" ] || { echo "$0: no package in $packages: run make package first" >&2; exit 1; }
+[ -x "$built" ] || { echo "$0: no program in $build: build it first" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
 for tool in mmdebstrap Xvfb xwd convert compare; do
     command -v "$tool" >/dev/null 2>&1 ||

@@ -1,0 +1,123 @@
+#!/bin/sh
+# The Debian source package as the distribution's own tools take it, on a
+# clean root:
+#
+#     sh .ci/debian_build.sh PACKAGE_DIR    (as root; PACKAGE_DIR from make package)
+#
+# Makes a clean Debian root for building (mmdebstrap's buildd variant, from
+# this machine's own apt sources), unpacks the source package make package
+# made (the .dsc in PACKAGE_DIR) there, installs its build dependencies
+# with apt and builds it as a user that is not root, with its tests (what
+# sbuild does); checks that the .deb has the same bytes as make package's
+# (built here without the tests, with the time its .buildinfo records); then
+# runs the package's autopkgtests (debian/tests) in that root against the
+# package installed there (autopkgtest's null backend). The root lives in
+# mount and PID namespaces of its own and is removed at the end, whatever
+# happens.
+set -eu
+cd "$(dirname "$0")/.."
+[ $# -eq 1 ] || { echo "usage: $0 PACKAGE_DIR" >&2; exit 2; }
+packages=$(realpath "$1")
+[ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
+for tool in mmdebstrap unshare; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        { echo "$0: $tool is missing (sh scripts/install-deps.sh debian-build)" >&2; exit 1; }
+done
+dsc=$(ls "$packages"/ostra-varnik_*.dsc 2>/dev/null | head -n 1)
+[ -n "$dsc" ] || { echo "$0: no source package in $packages: run make package first" >&2; exit 1; }
+architecture=$(dpkg --print-architecture)
+version=$(sed -n 's/^Version: //p' "$dsc")
+upstream=${version%-*}
+# shellcheck source=../tests/support/debian_root.sh
+. tests/support/debian_root.sh
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-debian-build.XXXXXX")
+root=$work/root
+cleanup() {
+    status=$?
+    trap - EXIT INT TERM HUP
+    if grep -q " $root/" /proc/mounts; then
+        echo "debian build: $root still has mounts; left in place" >&2
+    else
+        rm -rf "$work"
+    fi
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+say() { echo "debian build: $*"; }
+fail() { echo "debian build: FAIL: $*" >&2; exit 1; }
+started=$(date +%s)
+elapsed() { echo "$(($(date +%s) - started)) s"; }
+
+debian_root_make "$root" "$work/mmdebstrap.log" --variant=buildd || fail "no Debian root"
+say "clean root made ($(elapsed))"
+
+# A shell command in the root, in mount and PID namespaces of its own (when
+# it ends, every process it left is ended and every mount is gone), with
+# /proc, /sys, /dev/pts, /dev/shm and /run mounted, in a bare environment.
+# Call it in a subshell.
+in_root() {
+    exec unshare --mount --pid --fork --kill-child --propagation private -- sh -c '
+        root=$1; shift
+        mount -t proc proc "$root/proc" &&
+        mount -t sysfs -o ro sysfs "$root/sys" &&
+        mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts" &&
+        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" &&
+        mount -t tmpfs -o mode=0755 tmpfs "$root/run" || exit 1
+        exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
+    ' in-root "$root" "$@"
+}
+
+# The builder: a user of its own with no home, as on the distribution's
+# build machines.
+echo "builder:x:2000:2000:builder:/nonexistent:/bin/sh" >>"$root/etc/passwd"
+echo "builder:x:2000:" >>"$root/etc/group"
+mkdir -p "$root/build"
+cp "$dsc" "$packages"/ostra-varnik_"$upstream".orig.tar.* "$packages"/ostra-varnik_"$version".debian.tar.* \
+    "$root/build/"
+chown -R 2000:2000 "$root/build"
+(in_root chroot --userspec=2000:2000 / sh -c "cd /build && dpkg-source -x $(basename "$dsc") source") \
+    >"$work/unpack.log" 2>&1 || { cat "$work/unpack.log" >&2; fail "dpkg-source -x failed"; }
+
+(in_root sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y /build/source') \
+    >"$work/build-dep.log" 2>&1 || { tail -n 40 "$work/build-dep.log" >&2; fail "the build dependencies"; }
+say "build dependencies installed ($(elapsed)): $(grep -E '^[0-9]+ upgraded' "$work/build-dep.log")"
+
+# The same time as make package's build, so that the two can be compared.
+epoch=$(sed -n 's/^ SOURCE_DATE_EPOCH="\(.*\)"$/\1/p' "$packages"/ostra-varnik_"$version"_"$architecture".buildinfo)
+say "dpkg-buildpackage -us -uc -b, as builder, with the tests (SOURCE_DATE_EPOCH=$epoch)"
+status=0
+(in_root chroot --userspec=2000:2000 / env HOME=/nonexistent SOURCE_DATE_EPOCH="$epoch" \
+    DEB_BUILD_OPTIONS="parallel=$(nproc)" sh -c 'cd /build/source && dpkg-buildpackage -us -uc -b') \
+    >"$work/build.log" 2>&1 || status=$?
+grep -E 'tests passed, [0-9]+ tests? failed|^Total Test time|^The following tests FAILED|Failed  *[0-9.]+ sec|\*\*\*Failed' \
+    "$work/build.log" | sed 's/^/debian build: dh_auto_test: /' || true
+tail -n 8 "$work/build.log" | sed 's/^/debian build: log: /'
+[ "$status" -eq 0 ] || { tail -n 80 "$work/build.log" >&2; fail "dpkg-buildpackage failed ($status)"; }
+say "built ($(elapsed))"
+
+deb=ostra-varnik_"$version"_"$architecture".deb
+if cmp -s "$root/build/$deb" "$packages/$deb"; then
+    say "$deb: the same bytes as make package's ($(sha256sum <"$packages/$deb" | cut -c1-16))"
+else
+    command -v diffoscope >/dev/null 2>&1 &&
+        diffoscope --no-progress --text - "$packages/$deb" "$root/build/$deb" | head -n 100 >&2
+    fail "$deb differs from make package's"
+fi
+
+say "autopkgtest (null backend) in the root"
+(in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends autopkgtest') \
+    >"$work/autopkgtest-install.log" 2>&1 ||
+    { tail -n 40 "$work/autopkgtest-install.log" >&2; fail "autopkgtest could not be installed"; }
+status=0
+(in_root sh -c "autopkgtest --no-built-binaries /build/$deb /build/source -- null") \
+    >"$work/autopkgtest.log" 2>&1 || status=$?
+sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log" |
+    grep -E '@@@ summary|^[^ ]+ +(PASS|FAIL|SKIP|FLAKY|NEUTRAL)' | sed 's/^/debian build: /'
+grep -q '@@@@@@@@@@@@@@@@@@@@ summary' "$work/autopkgtest.log" || status=1
+[ "$status" -eq 0 ] || { tail -n 60 "$work/autopkgtest.log" >&2; fail "autopkgtest failed ($status)"; }
+say "passed ($(elapsed))"
