@@ -2,7 +2,8 @@
 # The Debian source package as the distribution's own tools take it, on a
 # clean root:
 #
-#     sh .ci/debian_build.sh PACKAGE_DIR    (as root; PACKAGE_DIR from make package)
+#     sh .ci/debian_build.sh PACKAGE_DIR [--nocheck]
+#                            (as root; PACKAGE_DIR from make package)
 #
 # Makes a clean Debian root for building (mmdebstrap's buildd variant, from
 # this machine's own apt sources), unpacks the source package make package
@@ -14,10 +15,19 @@
 # package installed there (autopkgtest's null backend). The root lives in
 # mount and PID namespaces of its own and is removed at the end, whatever
 # happens.
+#
+# With --nocheck the build leaves the tests out (the nocheck option and
+# build profile, so that their build dependencies are not even installed):
+# CI does, since its other stages run the same tests on clean roots already.
 set -eu
 cd "$(dirname "$0")/.."
-[ $# -eq 1 ] || { echo "usage: $0 PACKAGE_DIR" >&2; exit 2; }
+[ $# -eq 1 ] || { [ $# -eq 2 ] && [ "$2" = --nocheck ]; } ||
+    { echo "usage: $0 PACKAGE_DIR [--nocheck]" >&2; exit 2; }
 packages=$(realpath "$1")
+options="parallel=$(nproc)" profiles="" profile_option=""
+if [ "${2:-}" = --nocheck ]; then
+    options="nocheck $options" profiles=nocheck profile_option="-Pnocheck"
+fi
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
 for tool in mmdebstrap unshare; do
     command -v "$tool" >/dev/null 2>&1 ||
@@ -83,16 +93,16 @@ chown -R 2000:2000 "$root/build"
 (in_root chroot --userspec=2000:2000 / sh -c "cd /build && dpkg-source -x $(basename "$dsc") source") \
     >"$work/unpack.log" 2>&1 || { cat "$work/unpack.log" >&2; fail "dpkg-source -x failed"; }
 
-(in_root sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y /build/source') \
+(in_root sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y '"$profile_option"' /build/source') \
     >"$work/build-dep.log" 2>&1 || { tail -n 40 "$work/build-dep.log" >&2; fail "the build dependencies"; }
 say "build dependencies installed ($(elapsed)): $(grep -E '^[0-9]+ upgraded' "$work/build-dep.log")"
 
 # The same time as make package's build, so that the two can be compared.
 epoch=$(sed -n 's/^ SOURCE_DATE_EPOCH="\(.*\)"$/\1/p' "$packages"/ostra-varnik_"$version"_"$architecture".buildinfo)
-say "dpkg-buildpackage -us -uc -b, as builder, with the tests (SOURCE_DATE_EPOCH=$epoch)"
+say "dpkg-buildpackage -us -uc -b, as builder, $([ -n "$profiles" ] && echo without || echo with) the tests (SOURCE_DATE_EPOCH=$epoch)"
 status=0
 (in_root chroot --userspec=2000:2000 / env HOME=/nonexistent SOURCE_DATE_EPOCH="$epoch" \
-    DEB_BUILD_OPTIONS="parallel=$(nproc)" sh -c 'cd /build/source && dpkg-buildpackage -us -uc -b') \
+    DEB_BUILD_OPTIONS="$options" ${profiles:+DEB_BUILD_PROFILES="$profiles"} sh -c 'cd /build/source && dpkg-buildpackage -us -uc -b') \
     >"$work/build.log" 2>&1 || status=$?
 grep -E 'tests passed, [0-9]+ tests? failed|^Total Test time|^The following tests FAILED|Failed  *[0-9.]+ sec|\*\*\*Failed' \
     "$work/build.log" | sed 's/^/debian build: dh_auto_test: /' || true
