@@ -178,12 +178,23 @@ class Converter(AccessibleProgram):
 
     @staticmethod
     def traced_child(tracer):
+        """The program strace runs, once it runs it: strace also starts
+        short-lived children of its own at start (to learn what the kernel's
+        tracing can do), and a child that has not run the program yet is
+        still strace."""
         try:
             with open(f"/proc/{tracer}/task/{tracer}/children") as f:
                 children = f.read().split()
         except OSError:
             return None
-        return int(children[0]) if children else None
+        program = os.path.realpath(PROGRAM)
+        for child in children:
+            try:
+                if os.path.realpath(f"/proc/{child}/exe") == program:
+                    return int(child)
+            except OSError:
+                continue  # gone meanwhile
+        return None
 
     def find_window(self, name):
         try:
