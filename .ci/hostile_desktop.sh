@@ -76,7 +76,12 @@ mark _OSTRA_WATCHING
 
 # The watcher must see a window when one is made: the program itself, until
 # its window maps.
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/app/ostra-varnik" >/dev/null 2>&1 &
+# It runs in folders of its own: the caller's temporary folder gets nothing
+# (without a runtime folder Qt would make one there).
+mkdir -p "$work/probe/home" "$work/probe/tmp"
+mkdir -m 0700 "$work/probe/runtime"
+env -i PATH="$PATH" HOME="$work/probe/home" TMPDIR="$work/probe/tmp" XDG_RUNTIME_DIR="$work/probe/runtime" \
+    LANG=C.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/app/ostra-varnik" >/dev/null 2>&1 &
 program=$!
 deadline=$(($(date +%s) + wait_seconds))
 until grep -q '^MapNotify' "$work/windows.log"; do
