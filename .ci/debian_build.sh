@@ -46,11 +46,7 @@ root=$work/root
 cleanup() {
     status=$?
     trap - EXIT INT TERM HUP
-    if grep -q " $root/" /proc/mounts; then
-        echo "debian build: $root still has mounts; left in place" >&2
-    else
-        rm -rf "$work"
-    fi
+    debian_root_remove "$work" "$root" "debian build"
     exit "$status"
 }
 trap cleanup EXIT
@@ -66,20 +62,9 @@ elapsed() { echo "$(($(date +%s) - started)) s"; }
 debian_root_make "$root" "$work/mmdebstrap.log" --variant=buildd || fail "no Debian root"
 say "clean root made ($(elapsed))"
 
-# A shell command in the root, in mount and PID namespaces of its own (when
-# it ends, every process it left is ended and every mount is gone), with
-# /proc, /sys, /dev/pts, /dev/shm and /run mounted, in a bare environment.
-# Call it in a subshell.
+# A shell command in the root, in a bare environment. Call it in a subshell.
 in_root() {
-    exec unshare --mount --pid --fork --kill-child --propagation private -- sh -c '
-        root=$1; shift
-        mount -t proc proc "$root/proc" &&
-        mount -t sysfs -o ro sysfs "$root/sys" &&
-        mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts" &&
-        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" &&
-        mount -t tmpfs -o mode=0755 tmpfs "$root/run" || exit 1
-        exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
-    ' in-root "$root" "$@"
+    debian_root_run "$root" "" LANG=C.UTF-8 "$@"
 }
 
 # The builder: a user of its own with no home, as on the distribution's

@@ -43,11 +43,7 @@ cleanup() {
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
     xserver_stop
-    if grep -q " $root/" /proc/mounts; then
-        echo "fresh root: $root still has mounts; left in place" >&2
-    else
-        rm -rf "$work"
-    fi
+    debian_root_remove "$work" "$root" "fresh root"
     exit "$status"
 }
 trap cleanup EXIT
@@ -67,23 +63,10 @@ say "root made in $(elapsed)"
 mkdir -p "$root/mnt/source" "$root/root"
 git -C "$source" rev-parse --verify HEAD >/dev/null || fail "no commit to clone"
 
-# Runs a shell command in the root, in its own mount and PID namespaces (the
-# namespace's first process is this shell: when it ends, the kernel ends
-# every other process in it), with /proc, /sys, /dev/pts, /dev/shm, /run and
-# the source mounted, from the bare environment of a CI runner. It takes the
-# place of the shell that calls it: call it in a subshell.
+# A shell command in the root, with the source at /mnt/source, from the bare
+# environment of a CI runner. Call it in a subshell.
 in_root() {
-    exec unshare --mount --pid --fork --kill-child --propagation private -- sh -c '
-        root=$1; source=$2; shift 2
-        mount -t proc proc "$root/proc" &&
-        mount -t sysfs -o ro sysfs "$root/sys" &&
-        mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts" &&
-        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" &&
-        mount -t tmpfs -o mode=0755 tmpfs "$root/run" &&
-        mount --bind -o ro "$source" "$root/mnt/source" || exit 1
-        exec chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            HOME=/root USER=root LOGNAME=root CI=true "$@"
-    ' in-root "$root" "$source" "$@"
+    debian_root_run "$root" "$source" HOME=/root USER=root LOGNAME=root CI=true "$@"
 }
 
 (in_root git clone --quiet /mnt/source /root/ostra-varnik) || fail "git clone failed in the root"

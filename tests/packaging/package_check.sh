@@ -47,11 +47,7 @@ cleanup() {
         umount -l "$point" 2>/dev/null || true
     done
     # Nothing may still be mounted below the root before it is removed.
-    if grep -q " $root/" /proc/mounts; then
-        echo "package check: $root still has mounts; left in place" >&2
-    else
-        rm -rf "$work"
-    fi
+    debian_root_remove "$work" "$root" "package check"
     exit "$status"
 }
 trap cleanup EXIT

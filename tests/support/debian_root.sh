@@ -36,3 +36,35 @@ debian_root_make() {
         return 1
     fi
 }
+
+# debian_root_run ROOT SOURCE [NAME=VALUE...] COMMAND...: runs the command in
+# the root, in mount and PID namespaces of its own (the namespace's first
+# process is this shell: when it ends, the kernel ends every other process in
+# it, and every mount is gone), with /proc, /sys, /dev/pts, /dev/shm and /run
+# mounted, and SOURCE (a folder of this machine; "" for none) read-only at
+# /mnt/source, in a bare environment with the given variables. It takes the
+# place of the shell that calls it: call it in a subshell.
+debian_root_run() {
+    exec unshare --mount --pid --fork --kill-child --propagation private -- sh -c '
+        root=$1; source=$2; shift 2
+        mount -t proc proc "$root/proc" &&
+        mount -t sysfs -o ro sysfs "$root/sys" &&
+        mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts" &&
+        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" &&
+        mount -t tmpfs -o mode=0755 tmpfs "$root/run" || exit 1
+        if [ -n "$source" ]; then
+            mount --bind -o ro "$source" "$root/mnt/source" || exit 1
+        fi
+        exec chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+    ' in-root "$@"
+}
+
+# debian_root_remove WORK ROOT WHO: removes WORK, which holds ROOT, unless
+# something is still mounted below ROOT (then says so, as WHO, and leaves it).
+debian_root_remove() {
+    if grep -q " $2/" /proc/mounts; then
+        echo "$3: $2 still has mounts; left in place" >&2
+    else
+        rm -rf "$1"
+    fi
+}
