@@ -77,5 +77,8 @@ void TAboutBox::centre()
         }
     }
     centredSize_ = outer;
-    move(where->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2) + inside);
+    // As many pixels left of it as right (the odd one to the right), and
+    // likewise above and below.
+    const QRect area = where->geometry();
+    move(area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2) + inside);
 }

@@ -382,8 +382,8 @@ def session_with_window_manager():
             check(bool(box), "F1 opens the About box")
             about = app.find_window_named("About")
             outer = app.outer(about) if about else (0, 0, 0, 0)
-            centre = (outer[0] + outer[2] / 2, outer[1] + outer[3] / 2)
-            check(abs(centre[0] - screen[0] / 2) <= 1 and abs(centre[1] - screen[1] / 2) <= 1,
+            # As many pixels left of it as right (the odd one to the right).
+            check(outer[:2] == ((screen[0] - outer[2]) // 2, (screen[1] - outer[3]) // 2),
                   f"the About box, frame included, is centred on the screen at its {showing} showing: {outer}")
             check(bool(app.accessible("push button", "Home page")) and bool(app.accessible("push button", "OK")),
                   "the About box's buttons are readable")

@@ -92,8 +92,11 @@ private:
 
     static bool centredOnTheScreen()
     {
-        const QPoint offset = AboutBox->frameGeometry().center() - AboutBox->screen()->geometry().center();
-        return offset.manhattanLength() <= 2; // halves of odd sizes
+        // As many pixels left of the box as right (the odd one to the
+        // right), and likewise above and below.
+        const QRect box = AboutBox->frameGeometry();
+        const QRect area = AboutBox->screen()->geometry();
+        return box.topLeft() - area.topLeft() == QPoint((area.width() - box.width()) / 2, (area.height() - box.height()) / 2);
     }
 
 private slots:
