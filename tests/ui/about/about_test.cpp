@@ -96,7 +96,8 @@ private:
         // right), and likewise above and below.
         const QRect box = AboutBox->frameGeometry();
         const QRect area = AboutBox->screen()->geometry();
-        return box.topLeft() - area.topLeft() == QPoint((area.width() - box.width()) / 2, (area.height() - box.height()) / 2);
+        return box.topLeft() - area.topLeft() ==
+               QPoint((area.width() - box.width()) / 2, (area.height() - box.height()) / 2);
     }
 
 private slots:
