@@ -59,6 +59,17 @@ bool managerAnswers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t 
     return found;
 }
 
+// The window manager's pixels are the screen's; the window's own are
+// those divided by the window's scale (each side rounded, as Qt rounds the
+// frame it reports later).
+std::optional<QMargins> inWindowPixels(std::optional<QMargins> margins, qreal ratio)
+{
+    if (!margins || ratio == 1.0)
+        return margins;
+    return QMargins(qRound(margins->left() / ratio), qRound(margins->top() / ratio), qRound(margins->right() / ratio),
+                    qRound(margins->bottom() / ratio));
+}
+
 } // namespace
 
 std::optional<QMargins> Requested(QWidget* window)
@@ -74,8 +85,9 @@ std::optional<QMargins> Requested(QWidget* window)
     if (screen == nullptr || request == static_cast<xcb_atom_t>(XCB_ATOM_NONE) ||
         !managerAnswers(connection, screen->root, request))
         return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
     if (const auto known = extentsOf(connection, id, extents))
-        return known;
+        return inWindowPixels(known, ratio);
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -92,7 +104,7 @@ std::optional<QMargins> Requested(QWidget* window)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     while (std::chrono::steady_clock::now() < deadline) {
         if (const auto answered = extentsOf(connection, id, extents))
-            return answered;
+            return inWindowPixels(answered, ratio);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return std::nullopt;

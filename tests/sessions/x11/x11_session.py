@@ -133,12 +133,12 @@ class Trace:
 class Converter(AccessibleProgram):
     """The program under test, its window and its accessible fields."""
 
-    def __init__(self, display, trace=None):
+    def __init__(self, display, trace=None, **settings):
         self.display = display
         # The private runtime folder is the test's own (the wrapper's), as
         # a desktop session has one.
         env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
         # The program's complaints go to a file: a pipe nobody reads while
         # the session runs could fill up and stop it.
         self.errors = tempfile.TemporaryFile(mode="w+")
@@ -461,6 +461,34 @@ def session_without_window_manager():
         display.close()
 
 
+def about_box_at_scale_2():
+    """At scale 2 the window manager's frame is in the screen's pixels and
+    the box's place in its own, two of the screen's each: the box, frame
+    included, is as centred as whole pixels of its own allow (within one of
+    the screen's), the same at its first showing as at its second."""
+    display = XServer("-screen", "0", "2048x1536x24", window_manager=True)
+    app = None
+    try:
+        app = Converter(display, QT_SCALE_FACTOR="2")
+        wait_for(lambda: app.active("Ostra Varnik"))
+        places = []
+        for showing in ("first", "second"):
+            app.key("F1")
+            check(bool(wait_for(lambda: app.active(ABOUT))), f"scale 2: F1 opens the About box ({showing} showing)")
+            about = app.find_window_named("About")
+            outer = app.outer(about) if about else (0, 0, 0, 0)
+            places.append(outer)
+            check(abs(outer[0] - (2048 - outer[2]) // 2) <= 1 and abs(outer[1] - (1536 - outer[3]) // 2) <= 1,
+                  f"scale 2: the About box, frame included, is centred on the screen at its {showing} showing: {outer}")
+            app.key("Escape")
+            wait_for(lambda: app.active("Ostra Varnik"))
+        check(places[0] == places[1], f"scale 2: the About box shows in the same place both times: {places}")
+    finally:
+        if app is not None:
+            app.stop()
+        display.close()
+
+
 def main():
     for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip"):
         if shutil.which(tool) is None:
@@ -470,6 +498,7 @@ def main():
     pyatspi.Registry.getDesktop(0)
     session_with_window_manager()
     session_without_window_manager()
+    about_box_at_scale_2()
     print(f"x11 session: {len(FAILURES)} failed check(s)")
     return 1 if FAILURES else 0
 
