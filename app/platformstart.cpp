@@ -58,8 +58,15 @@ void quietBufferIntegration(QLoggingCategory* category)
 
 // Called by the application object's constructor once the platform is up,
 // before anything else can start a program.
+// Whether Qt's Wayland client will draw no title bars: it draws them only
+// with a buffer integration, and with none no other code can either.
+bool undecorated = false;
+
 void platformStarted()
 {
+    undecorated = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                  qgetenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION") == "none" &&
+                  qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") == 0;
     if (setForStart.empty())
         return;
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -94,8 +101,16 @@ void PreparePlatform([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
     // text-input context, so there this is left to Qt.)
     if (!mayStartWayland(argc, argv))
         setForPlatformStart("QT_IM_MODULE", "none");
-    if (!setForStart.empty())
-        qAddPreRoutine(platformStarted);
+    qAddPreRoutine(platformStarted);
+#endif
+}
+
+bool WindowsUndecorated()
+{
+#if !defined(Q_OS_WIN)
+    return undecorated;
+#else
+    return false;
 #endif
 }
 

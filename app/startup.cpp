@@ -36,6 +36,8 @@ void CreateWindows()
 {
     Varnikform = new TVarnikform;
     AboutBox = new TAboutBox(Varnikform);
+    if (WindowsUndecorated())
+        AboutBox->drawOwnTitleBar();
 }
 
 int Run(QApplication& application)

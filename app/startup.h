@@ -20,6 +20,11 @@ namespace startup {
 // left as it is. Nothing happens on Windows.
 void PreparePlatform(int argc, char* argv[]);
 
+// Whether the platform, as started, draws no title bar around the windows
+// (Wayland with no buffer integration, the user's choice or the program's,
+// unless the user turned title bars off): then the About box draws its own.
+bool WindowsUndecorated();
+
 // The application title and icon, the separators the fields use and the
 // faces the windows are drawn in.
 void SetUpApplication(QApplication& application);

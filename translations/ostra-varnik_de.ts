@@ -112,6 +112,13 @@ und -reverse, werden ebenfalls akzeptiert; siehe ostra-varnik(1).</translation>
     </message>
 </context>
 <context>
+    <name>TTitleBar</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>TVarnikform</name>
     <message>
         <source>Quit</source>

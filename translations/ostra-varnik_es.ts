@@ -112,6 +112,13 @@ y -reverse, también se aceptan; véase ostra-varnik(1).</translation>
     </message>
 </context>
 <context>
+    <name>TTitleBar</name>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
     <name>TVarnikform</name>
     <message>
         <source>Quit</source>

@@ -112,6 +112,13 @@ Les options communes à tous les programmes Qt, comme -platform,
     </message>
 </context>
 <context>
+    <name>TTitleBar</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>TVarnikform</name>
     <message>
         <source>Quit</source>

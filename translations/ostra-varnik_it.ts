@@ -112,6 +112,13 @@ Sono accettate anche le opzioni comuni a ogni programma Qt, come
     </message>
 </context>
 <context>
+    <name>TTitleBar</name>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
     <name>TVarnikform</name>
     <message>
         <source>Quit</source>

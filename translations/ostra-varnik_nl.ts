@@ -112,6 +112,13 @@ en -reverse, worden ook geaccepteerd; zie ostra-varnik(1).</translation>
     </message>
 </context>
 <context>
+    <name>TTitleBar</name>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+</context>
+<context>
     <name>TVarnikform</name>
     <message>
         <source>Quit</source>

@@ -112,6 +112,13 @@ Akceptowane są też opcje wspólne dla wszystkich programów Qt, takie jak
     </message>
 </context>
 <context>
+    <name>TTitleBar</name>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+</context>
+<context>
     <name>TVarnikform</name>
     <message>
         <source>Quit</source>

@@ -1,6 +1,7 @@
 #include "ui/about/About.h"
 
 #include "ui/about/frameextents.h"
+#include "ui/about/titlebar.h"
 
 #include <QDesktopServices>
 #include <QScreen>
@@ -24,6 +25,21 @@ TAboutBox::TAboutBox(QWidget* parent)
 QUrl TAboutBox::homePage() const
 {
     return QUrl(UrlBtn->text() + QStringLiteral("/index.html"));
+}
+
+void TAboutBox::drawOwnTitleBar()
+{
+    if (titleBar_ != nullptr)
+        return;
+    // Frameless, so that a desktop that could draw a title bar after all
+    // draws none over this one (Qt drops the hint beside the title hints).
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    const QPoint below(0, TTitleBar::kHeight);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->move(control->pos() + below);
+    setFixedSize(width(), height() + TTitleBar::kHeight);
+    titleBar_ = new TTitleBar(this);
+    connect(titleBar_, &TTitleBar::closeClicked, this, &TAboutBox::OkBitBtnClick);
 }
 
 void TAboutBox::OkBitBtnClick()

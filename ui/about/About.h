@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+class TTitleBar;
+
 // TAboutBox: the About box's class; its controls come from the form
 // (About.ui) as members.
 class TAboutBox : public QDialog, public Ui::TAboutBox {
@@ -17,6 +19,13 @@ public:
 
     // The address the home page button opens.
     QUrl homePage() const;
+
+    // For a desktop that will draw no title bar around the box: the box
+    // draws its own above its controls (its caption and a close box that
+    // works as OK) and grows by its height. Call it before the first showing.
+    void drawOwnTitleBar();
+    // The title bar it draws itself; none unless asked to.
+    TTitleBar* ownTitleBar() const { return titleBar_; }
 
 public slots:
     // The OK button's (OkBitBtn's) click: closes the box.
@@ -36,6 +45,7 @@ private:
 
     // The outer size the box was last centred by.
     QSize centredSize_;
+    TTitleBar* titleBar_ = nullptr;
 };
 
 // AboutBox: the one About box, created hidden at start-up and shown again at

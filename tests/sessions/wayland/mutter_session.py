@@ -323,6 +323,10 @@ def session(args, logs):
         check(bool(box), "F1 opens the About box")
         if box:
             settled("about")
+            # GNOME's compositor draws no title bar around a window, and
+            # without a buffer integration Qt draws none: the box has its own.
+            check(bool(wait_for(lambda: app.accessible("push button", "Close"))),
+                  "the About box has a title bar with a close box")
             # The home page goes to the URL opener, which gets the
             # environment the program was given, nothing added or taken.
             button = wait_for(lambda: app.accessible("push button", "Home page"))

@@ -2,9 +2,11 @@
 
 #include "app/startup.h"
 #include "ui/about/About.h"
+#include "ui/about/titlebar.h"
 #include "ui/converter/Unit2.h"
 #include "tests/support/qt_warnings.h"
 
+#include <QAbstractButton>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QScreen>
@@ -253,6 +255,44 @@ private slots:
         whileModal([] { AboutBox->exec(); },
                    [] {
                        QVERIFY(AboutBox->close());
+                       QVERIFY(!AboutBox->isVisible());
+                       QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
+                   });
+    }
+
+    // Where the desktop draws no title bar (on Wayland, without Qt's buffer
+    // integration), the box draws its own: the caption, and a close box
+    // that works as OK, above the controls, which keep their places below
+    // it; neither takes the focus from the controls. Elsewhere it has none.
+    void drawsItsOwnTitleBarWhereTheDesktopDrawsNone()
+    {
+        QVERIFY(!startup::WindowsUndecorated());
+        QCOMPARE(AboutBox->ownTitleBar(), nullptr);
+        const QPoint ok = AboutBox->OkBitBtn->pos();
+        const QPoint panel = AboutBox->MainPanel->pos();
+        AboutBox->drawOwnTitleBar();
+        AboutBox->drawOwnTitleBar(); // once only
+        TTitleBar* bar = AboutBox->ownTitleBar();
+        QVERIFY(bar != nullptr);
+        QCOMPARE(AboutBox->findChildren<TTitleBar*>().size(), 1);
+        QVERIFY(AboutBox->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(bar->geometry(), QRect(0, 0, 322, TTitleBar::kHeight));
+        QCOMPARE(AboutBox->size(), QSize(322, 218 + TTitleBar::kHeight));
+        QCOMPARE(AboutBox->minimumSize(), AboutBox->maximumSize());
+        QCOMPARE(AboutBox->OkBitBtn->pos(), ok + QPoint(0, TTitleBar::kHeight));
+        QCOMPARE(AboutBox->MainPanel->pos(), panel + QPoint(0, TTitleBar::kHeight));
+        QCOMPARE(bar->closeBox()->accessibleName(), QStringLiteral("Close"));
+        QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(bar->closeBox()->focusPolicy(), Qt::NoFocus);
+        whileModal([] { AboutBox->exec(); },
+                   [bar] {
+                       QVERIFY(centredOnTheScreen());
+                       QCOMPARE(QApplication::focusWidget(), AboutBox->OkBitBtn);
+                       // The caption is drawn: the bar is not one colour.
+                       const QImage drawn = bar->grab().toImage();
+                       QVERIFY(drawn.pixel(5, 5) != drawn.pixel(bar->width() / 2, bar->height() / 2) ||
+                               drawn.pixel(5, 5) != drawn.pixel(bar->width() / 2 + 3, bar->height() / 2));
+                       QTest::mouseClick(bar->closeBox(), Qt::LeftButton);
                        QVERIFY(!AboutBox->isVisible());
                        QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
                    });
