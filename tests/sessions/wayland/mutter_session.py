@@ -47,6 +47,11 @@ ON_THE_BULB = (100, 300)
 OUTSIDE_THE_SHAPE = (6, 6)
 
 
+# The colour the About box draws its own title bar in: the highlight colour
+# of Qt's Fusion style, in an active window.
+TITLE_BAR = (48, 140, 198)
+
+
 def parse_arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -285,6 +290,21 @@ def session(args, logs):
     def shaped(frame, origin, what):
         skin.check(frame, desktop, origin, scale, what)
 
+    def title_bar(frame):
+        """The About box's own title bar, (left, top, right, bottom): the
+        rows with a run of its colour (Fusion's highlight) as wide as the
+        box's inner width."""
+        run = bytes(TITLE_BAR) * (200 * scale)
+        rows = [y for y in range(frame.height) if run in frame.row(y)]
+        if not rows:
+            return None
+        row = frame.row(rows[0])
+        left = row.find(run) // 3
+        right = left
+        while right < frame.width and frame.pixel(right, rows[0]) == TITLE_BAR:
+            right += 1
+        return left, rows[0], right, rows[-1] + 1
+
     try:
         desktop = shot("desktop")
         app = Converter(args.program, mutter, logs)
@@ -327,6 +347,18 @@ def session(args, logs):
             # without a buffer integration Qt draws none: the box has its own.
             check(bool(wait_for(lambda: app.accessible("push button", "Close"))),
                   "the About box has a title bar with a close box")
+            # Dragging the bar moves the box by the drag.
+            bar = title_bar(shot("about-bar"))
+            check(bar is not None, "the About box's title bar shows on the monitor")
+            if bar is not None:
+                step = (50 * scale, 30 * scale)
+                moved_to = (bar[0] + step[0], bar[1] + step[1])
+                mutter.drag((bar[0] + 30 * scale, (bar[1] + bar[3]) // 2), step,
+                            lambda: (title_bar(shot("about-dragging")) or (None, None))[:2] == moved_to)
+                after = wait_for(lambda: title_bar(shot("about-dragged")), interval=0.1)
+                check(after is not None and after[:2] == moved_to,
+                      f"dragging the About box's title bar moves the box by the drag: {bar[:2]} -> "
+                      f"{after[:2] if after else None} (wanted {moved_to})")
             # The home page goes to the URL opener, which gets the
             # environment the program was given, nothing added or taken.
             button = wait_for(lambda: app.accessible("push button", "Home page"))
