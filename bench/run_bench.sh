@@ -7,10 +7,11 @@
 #   BENCH_LOCALE=de_DE.UTF-8 sh bench/run_bench.sh     (a German session)
 #
 # Start-up is timed from outside, over X11 and on Wayland: a private Xvfb
-# without a window manager (it never resets between runs) and a private
-# headless Weston (pixman, shared memory only), inside a D-Bus session as on
-# a desktop. The two programs on the two displays take turns, after a few
-# warm-up runs each, in one run of startup-watch.
+# without a window manager (it never resets between runs), a private
+# headless Weston (pixman, shared memory only) and a private headless mutter
+# (GNOME's compositor), inside a D-Bus session as on a desktop. The two
+# programs on the three displays take turns, after a few warm-up runs each,
+# in one run of startup-watch.
 # Instructions to the first frame come from callgrind, which counts until
 # the program is ended at its first frame (plus the settle time, in which it
 # sleeps).
@@ -41,11 +42,12 @@ watch=$build/bench/startup-watch
 . "$root/tests/support/xserver.sh"
 work=$(mktemp -d)
 weston_pid=""
+mutter_pid=""
 cleanup() {
-    if [ -n "$weston_pid" ]; then
-        kill "$weston_pid" 2>/dev/null || true
-        wait "$weston_pid" 2>/dev/null || true
-    fi
+    for pid in $weston_pid $mutter_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     xserver_stop
     rm -rf "$work"
 }
@@ -77,9 +79,26 @@ until [ -S "$XDG_RUNTIME_DIR/wl-bench" ]; do
     i=$((i + 1))
 done
 
-echo "== start-up over X11 ($DISPLAY) and on Weston: $runs runs each after $warmup warm-up runs, settle $settle_ms ms"
+# GNOME's compositor too, headless with one virtual monitor (its screen is
+# never looked at, so no PipeWire), on the same bus.
+env -u DISPLAY mutter --headless --wayland --no-x11 --wayland-display wl-gnome --virtual-monitor 1024x768 \
+    >"$work/mutter.log" 2>&1 &
+mutter_pid=$!
+i=0
+until [ -S "$XDG_RUNTIME_DIR/wl-gnome" ]; do
+    if ! kill -0 "$mutter_pid" 2>/dev/null || [ "$i" -ge 200 ]; then
+        echo "run_bench.sh: no mutter to time on" >&2
+        cat "$work/mutter.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+    i=$((i + 1))
+done
+
+echo "== start-up over X11 ($DISPLAY), on Weston and on mutter: $runs runs each after $warmup warm-up runs, settle $settle_ms ms"
 "$watch" "$runs" "$warmup" "$settle_ms" -- ours "$ours" -- bare "$bare" \
-    -- weston-ours --wayland=wl-bench "$ours" -- weston-bare --wayland=wl-bench "$bare" >"$work/startup.txt"
+    -- weston-ours --wayland=wl-bench "$ours" -- weston-bare --wayland=wl-bench "$bare" \
+    -- mutter-ours --wayland=wl-gnome "$ours" -- mutter-bare --wayland=wl-gnome "$bare" >"$work/startup.txt"
 grep '^summary' "$work/startup.txt"
 
 echo "== instructions to the first frame (callgrind)"
@@ -99,18 +118,23 @@ cat "$work/callgrind.txt"
 LC_ALL=C awk '
     /^summary/ { map[$2] = $4; frame[$2] = $8; rss[$2] = $12 }
     /^callgrind/ { ir[$2] = $3 }
-    function row(label, scale, format, o, b, wo, wb, wx) {
-        printf "%-28s " format " " format " %9.3f | " format " " format " %9.3f %9.3f\n", label,
-            o / scale, b / scale, o / b, wo / scale, wb / scale, wo / wb, wo / wx
+    function row(label, scale, format, o, b, wo, wb, wx, go, gb) {
+        printf "%-28s " format " " format " %9.3f | " format " " format " %9.3f %9.3f | " format " " format \
+            " %9.3f %9.3f\n", label, o / scale, b / scale, o / b, wo / scale, wb / scale, wo / wb, wo / wx,
+            go / scale, gb / scale, go / gb, go / wx
     }
     END {
-        printf "\n%-28s %10s %10s %9s | %10s %10s %9s %9s\n", "", "X11 ours", "X11 bare", "ours/bare",
-            "Wl ours", "Wl bare", "ours/bare", "Wl/X11"
-        row("first map, median ms", 1, "%10.2f", map["ours"], map["bare"], map["weston-ours"], map["weston-bare"], map["ours"])
-        row("first frame, median ms", 1, "%10.2f", frame["ours"], frame["bare"], frame["weston-ours"], frame["weston-bare"], map["ours"])
-        row("peak RSS, median MiB", 1024, "%10.1f", rss["ours"], rss["bare"], rss["weston-ours"], rss["weston-bare"], rss["ours"])
+        printf "\n%-28s %10s %10s %9s | %10s %10s %9s %9s | %10s %10s %9s %9s\n", "", "X11 ours", "X11 bare",
+            "ours/bare", "Wl ours", "Wl bare", "ours/bare", "Wl/X11", "GNOME ours", "GNOME bare", "ours/bare", "GNOME/X11"
+        row("first map, median ms", 1, "%10.2f", map["ours"], map["bare"], map["weston-ours"], map["weston-bare"],
+            map["ours"], map["mutter-ours"], map["mutter-bare"])
+        row("first frame, median ms", 1, "%10.2f", frame["ours"], frame["bare"], frame["weston-ours"],
+            frame["weston-bare"], map["ours"], frame["mutter-ours"], frame["mutter-bare"])
+        row("peak RSS, median MiB", 1024, "%10.1f", rss["ours"], rss["bare"], rss["weston-ours"], rss["weston-bare"],
+            rss["ours"], rss["mutter-ours"], rss["mutter-bare"])
         printf "%-28s %10d %10d %9.3f |\n", "instructions to first frame", ir["ours"], ir["bare"], ir["ours"] / ir["bare"]
-        printf "(Wl: a private headless Weston, pixman; Wl/X11: ours on Weston over ours on X11, the frame row over the X11 map)\n"
+        printf "(Wl: a private headless Weston, pixman; GNOME: a private headless mutter; Wl/X11 and GNOME/X11: ours there\n"
+        printf " over ours on X11, the frame row over the X11 map)\n"
     }' "$work/startup.txt" "$work/callgrind.txt"
 
 echo
