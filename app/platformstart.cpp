@@ -56,17 +56,15 @@ void quietBufferIntegration(QLoggingCategory* category)
         category->setEnabled(QtWarningMsg, false);
 }
 
-// Called by the application object's constructor once the platform is up,
-// before anything else can start a program.
-// Whether Qt's Wayland client will draw no title bars: it draws them only
-// with a buffer integration, and with none no other code can either.
+// Whether the platform as started draws no title bars.
 bool undecorated = false;
 
+// Called by the application object's constructor once the platform is up,
+// before anything else can start a program.
 void platformStarted()
 {
-    undecorated = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-                  qgetenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION") == "none" &&
-                  qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") == 0;
+    undecorated = TitleBarsMissing(QGuiApplication::platformName(), qgetenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"),
+                                   qgetenv("QT_WAYLAND_DISABLE_WINDOWDECORATION"));
     if (setForStart.empty())
         return;
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -103,6 +101,16 @@ void PreparePlatform([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
         setForPlatformStart("QT_IM_MODULE", "none");
     qAddPreRoutine(platformStarted);
 #endif
+}
+
+bool TitleBarsMissing(const QString& platform, const QByteArray& bufferIntegration,
+                      const QByteArray& decorationsDisabled)
+{
+    // Qt's Wayland client draws title bars only with a buffer integration,
+    // and GNOME's compositor draws none for its clients; title bars turned
+    // off are the user's choice.
+    return platform.startsWith(QLatin1String("wayland")) && bufferIntegration == "none" &&
+           decorationsDisabled.toInt() == 0;
 }
 
 bool WindowsUndecorated()

@@ -1,6 +1,8 @@
 #pragma once
 
 class QApplication;
+class QByteArray;
+class QString;
 
 // The program's start-up, in its order: the application object is set up
 // with its title, then the converter window is created (the first window, so
@@ -24,6 +26,11 @@ void PreparePlatform(int argc, char* argv[]);
 // (Wayland with no buffer integration, the user's choice or the program's,
 // unless the user turned title bars off): then the About box draws its own.
 bool WindowsUndecorated();
+// The same from the platform's name and the two variables Qt's Wayland
+// client reads (QT_WAYLAND_CLIENT_BUFFER_INTEGRATION,
+// QT_WAYLAND_DISABLE_WINDOWDECORATION).
+bool TitleBarsMissing(const QString& platform, const QByteArray& bufferIntegration,
+                      const QByteArray& decorationsDisabled);
 
 // The application title and icon, the separators the fields use and the
 // faces the windows are drawn in.

@@ -51,7 +51,8 @@ cleanup() {
     xserver_stop
     rm -rf "$work"
 }
-trap cleanup EXIT TERM
+trap cleanup EXIT
+trap 'exit 143' TERM
 # Interrupted, the script stops there (the EXIT trap cleans up) instead of
 # going on without its work folder.
 trap 'exit 130' INT
@@ -81,7 +82,10 @@ done
 
 # GNOME's compositor too, headless with one virtual monitor (its screen is
 # never looked at, so no PipeWire), on the same bus.
-env -u DISPLAY mutter --headless --wayland --no-x11 --wayland-display wl-gnome --virtual-monitor 1024x768 \
+# Its settings are its own: a home of its own, settings kept in memory.
+mkdir "$work/mutter-home"
+env -u DISPLAY HOME="$work/mutter-home" XDG_CONFIG_HOME="$work/mutter-home/.config" GSETTINGS_BACKEND=memory \
+    mutter --headless --wayland --no-x11 --wayland-display wl-gnome --virtual-monitor 1024x768 \
     >"$work/mutter.log" 2>&1 &
 mutter_pid=$!
 i=0

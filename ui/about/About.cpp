@@ -70,6 +70,10 @@ bool TAboutBox::event(QEvent* event)
     // its whole size, once.
     if (event->type() == QEvent::Move && isVisible() && frameGeometry().size() != centredSize_)
         centre();
+    // The title bar of its own shows the caption (only the window hears of
+    // a new one).
+    if (event->type() == QEvent::WindowTitleChange && titleBar_ != nullptr)
+        titleBar_->update();
     return QDialog::event(event);
 }
 

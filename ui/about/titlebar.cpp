@@ -87,7 +87,7 @@ void TTitleBar::mousePressEvent(QMouseEvent* event)
 
 void TTitleBar::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
+    if (event->type() == QEvent::ActivationChange)
         update();
     QWidget::changeEvent(event);
 }

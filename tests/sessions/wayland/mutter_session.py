@@ -348,7 +348,7 @@ def session(args, logs):
             check(bool(wait_for(lambda: app.accessible("push button", "Close"))),
                   "the About box has a title bar with a close box")
             # Dragging the bar moves the box by the drag.
-            bar = title_bar(shot("about-bar"))
+            bar = wait_for(lambda: title_bar(shot("about-bar")), interval=0.1)
             check(bar is not None, "the About box's title bar shows on the monitor")
             if bar is not None:
                 step = (50 * scale, 30 * scale)

@@ -476,9 +476,16 @@ def about_box_at_scale_2():
             app.key("F1")
             check(bool(wait_for(lambda: app.active(ABOUT))), f"scale 2: F1 opens the About box ({showing} showing)")
             about = app.find_window_named("About")
+
+            def centred():
+                place = app.outer(about) if about else (0, 0, 0, 0)
+                return abs(place[0] - (2048 - place[2]) // 2) <= 1 and abs(place[1] - (1536 - place[3]) // 2) <= 1
+            # A window manager late to answer gets the box placed again once
+            # its frame is known.
+            wait_for(centred)
             outer = app.outer(about) if about else (0, 0, 0, 0)
             places.append(outer)
-            check(abs(outer[0] - (2048 - outer[2]) // 2) <= 1 and abs(outer[1] - (1536 - outer[3]) // 2) <= 1,
+            check(centred(),
                   f"scale 2: the About box, frame included, is centred on the screen at its {showing} showing: {outer}")
             app.key("Escape")
             wait_for(lambda: app.active("Ostra Varnik"))

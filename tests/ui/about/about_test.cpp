@@ -266,7 +266,6 @@ private slots:
     // it; neither takes the focus from the controls. Elsewhere it has none.
     void drawsItsOwnTitleBarWhereTheDesktopDrawsNone()
     {
-        QVERIFY(!startup::WindowsUndecorated());
         QCOMPARE(AboutBox->ownTitleBar(), nullptr);
         const QPoint ok = AboutBox->OkBitBtn->pos();
         const QPoint panel = AboutBox->MainPanel->pos();

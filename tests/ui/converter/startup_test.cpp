@@ -39,6 +39,33 @@ private slots:
         QVERIFY(transparent > 0 && transparent < 32 * 32);
     }
 
+    // The About box draws its own title bar only where nothing else will:
+    // on Wayland without a buffer integration, unless title bars are off.
+    void titleBarsMissingOnlyOnWaylandWithoutABufferIntegration_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QByteArray>("integration");
+        QTest::addColumn<QByteArray>("disabled");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("Wayland, none") << "wayland" << QByteArray("none") << QByteArray() << true;
+        QTest::newRow("Wayland, none, title bars off") << "wayland" << QByteArray("none") << QByteArray("1") << false;
+        QTest::newRow("Wayland, none, title bars on") << "wayland" << QByteArray("none") << QByteArray("0") << true;
+        QTest::newRow("Wayland (EGL), none") << "wayland-egl" << QByteArray("none") << QByteArray() << true;
+        QTest::newRow("Wayland, EGL") << "wayland" << QByteArray("wayland-egl") << QByteArray() << false;
+        QTest::newRow("Wayland, Qt's default") << "wayland" << QByteArray() << QByteArray() << false;
+        QTest::newRow("X11, none") << "xcb" << QByteArray("none") << QByteArray() << false;
+        QTest::newRow("offscreen") << "offscreen" << QByteArray("none") << QByteArray() << false;
+    }
+
+    void titleBarsMissingOnlyOnWaylandWithoutABufferIntegration()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QByteArray, integration);
+        QFETCH(QByteArray, disabled);
+        QFETCH(bool, missing);
+        QCOMPARE(startup::TitleBarsMissing(platform, integration, disabled), missing);
+    }
+
     void startsInOrderAndEndsWhenTheWindowCloses_data()
     {
         QTest::addColumn<QString>("route");
