@@ -64,21 +64,28 @@ unset WAYLAND_DISPLAY || true
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
+# A compositor's socket in the private runtime folder, within 20 s: else
+# what the compositor said, and the bench ends.
+#   await_socket NAME PID WHAT LOG
+await_socket() {
+    i=0
+    until [ -S "$XDG_RUNTIME_DIR/$1" ]; do
+        if ! kill -0 "$2" 2>/dev/null || [ "$i" -ge 200 ]; then
+            echo "run_bench.sh: no $3 to time on" >&2
+            cat "$4" >&2
+            exit 1
+        fi
+        sleep 0.1
+        i=$((i + 1))
+    done
+}
+
 # One compositor for every run, its socket in the private runtime folder.
 printf '[shell]\npanel-position=none\nstartup-animation=none\nanimation=none\n' >"$work/weston.ini"
 env -u DISPLAY weston --backend=headless-backend.so --use-pixman --socket=wl-bench --idle-time=0 \
     --config="$work/weston.ini" --log="$work/weston.log" &
 weston_pid=$!
-i=0
-until [ -S "$XDG_RUNTIME_DIR/wl-bench" ]; do
-    if ! kill -0 "$weston_pid" 2>/dev/null || [ "$i" -ge 200 ]; then
-        echo "run_bench.sh: no Weston to time on" >&2
-        cat "$work/weston.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-    i=$((i + 1))
-done
+await_socket wl-bench "$weston_pid" Weston "$work/weston.log"
 
 # GNOME's compositor too, headless with one virtual monitor (its screen is
 # never looked at, so no PipeWire), on the same bus.
@@ -88,16 +95,7 @@ env -u DISPLAY HOME="$work/mutter-home" XDG_CONFIG_HOME="$work/mutter-home/.conf
     mutter --headless --wayland --no-x11 --wayland-display wl-gnome --virtual-monitor 1024x768 \
     >"$work/mutter.log" 2>&1 &
 mutter_pid=$!
-i=0
-until [ -S "$XDG_RUNTIME_DIR/wl-gnome" ]; do
-    if ! kill -0 "$mutter_pid" 2>/dev/null || [ "$i" -ge 200 ]; then
-        echo "run_bench.sh: no mutter to time on" >&2
-        cat "$work/mutter.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-    i=$((i + 1))
-done
+await_socket wl-gnome "$mutter_pid" mutter "$work/mutter.log"
 
 echo "== start-up over X11 ($DISPLAY), on Weston and on mutter: $runs runs each after $warmup warm-up runs, settle $settle_ms ms"
 "$watch" "$runs" "$warmup" "$settle_ms" -- ours "$ours" -- bare "$bare" \

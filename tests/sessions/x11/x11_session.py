@@ -479,14 +479,15 @@ def about_box_at_scale_2():
 
             def centred():
                 place = app.outer(about) if about else (0, 0, 0, 0)
-                return abs(place[0] - (2048 - place[2]) // 2) <= 1 and abs(place[1] - (1536 - place[3]) // 2) <= 1
+                close = abs(place[0] - (2048 - place[2]) // 2) <= 1 and abs(place[1] - (1536 - place[3]) // 2) <= 1
+                return place if close else None
             # A window manager late to answer gets the box placed again once
             # its frame is known.
-            wait_for(centred)
-            outer = app.outer(about) if about else (0, 0, 0, 0)
+            outer = wait_for(centred)
             places.append(outer)
-            check(centred(),
-                  f"scale 2: the About box, frame included, is centred on the screen at its {showing} showing: {outer}")
+            check(outer is not None,
+                  f"scale 2: the About box, frame included, is centred on the screen at its {showing} showing: "
+                  f"{app.outer(about) if about else None}")
             app.key("Escape")
             wait_for(lambda: app.active("Ostra Varnik"))
         check(places[0] == places[1], f"scale 2: the About box shows in the same place both times: {places}")
