@@ -2,6 +2,8 @@
 
 #include "app/translations.h"
 
+#include "programfacts.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -148,7 +150,7 @@ std::optional<int> Answer(int argc, char* argv[])
             write(stdout, parser.helpText());
             status = 0;
         } else if (parser.isSet(version)) {
-            write(stdout, QStringLiteral("Ostra Varnik " OSTRA_VERSION "\n"));
+            write(stdout, QStringLiteral("Ostra Varnik %1\n").arg(QLatin1String(program_facts::kVersion)));
             status = 0;
         } else if (!parser.positionalArguments().isEmpty()) {
             error = QCoreApplication::translate("CommandLine", "unexpected argument '%1'.")

@@ -5,6 +5,8 @@
 #include "ui/controls/pictures.h"
 #include "ui/converter/Unit2.h"
 
+#include "programfacts.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -17,11 +19,11 @@ void SetUpApplication(QApplication& application)
     // its own.
     QApplication::setApplicationDisplayName(QStringLiteral("Ostra Varnik"));
     QApplication::setApplicationName(QStringLiteral("ostra-varnik"));
-    QApplication::setApplicationVersion(QStringLiteral(OSTRA_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(program_facts::kVersion));
 #if !defined(Q_OS_WIN)
     // The desktop entry's name: the app id on Wayland, and how the desktop
     // finds the icon and the menu entry. (Windows has neither.)
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.OstraVarnik"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(program_facts::kAppId));
 #endif
     // The 16-colour bitmap with its olive key colour made transparent, as the
     // buttons' glyphs: the same picture as the installed PNG icon, read

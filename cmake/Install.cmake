@@ -6,9 +6,8 @@
 
 include(GNUInstallDirs)
 
-set(OSTRA_APP_ID org.example.OstraVarnik)
 set(OSTRA_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR}/../resources)
-set(OSTRA_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR}/../debian)
+set(OSTRA_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/debian)
 
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
@@ -21,9 +20,9 @@ install(TARGETS ostra-varnik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ostra-varnik\")")
 
-install(FILES ${OSTRA_RESOURCES_DIR}/${OSTRA_APP_ID}.desktop
+install(FILES ${OSTRA_DESKTOP_ENTRY}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${OSTRA_RESOURCES_DIR}/${OSTRA_APP_ID}.metainfo.xml
+install(FILES ${OSTRA_METAINFO}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon theme looks icons up by the application id, so each picture is
@@ -44,7 +43,6 @@ install(FILES ${OSTRA_FONT_LICENSE} DESTINATION ${OSTRA_DOC_DIR})
 # highest level, with no name or time stamp in the header, so that the same
 # source gives the same bytes.
 set(OSTRA_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging)
-set(OSTRA_MANUAL_PAGE ${CMAKE_CURRENT_LIST_DIR}/../doc/ostra-varnik.1)
 set(compressed "")
 foreach(document ${OSTRA_MANUAL_PAGE} ${OSTRA_PACKAGING_DIR}/changelog)
   get_filename_component(name ${document} NAME)

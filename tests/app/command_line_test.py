@@ -21,7 +21,7 @@ from xserver import XServer  # noqa: E402
 
 PROGRAM = sys.argv[1]
 USAGE_LINE = "Convert temperatures between kelvin, Celsius and Fahrenheit."
-VERSION = "Ostra Varnik 1.0.0.3\n"
+VERSION = f"Ostra Varnik {sys.argv[2]}\n"
 FAILURES = []
 
 

@@ -1,18 +1,18 @@
 # Installs the build into a fresh prefix and checks what lands there: exactly
 # the program, its desktop entry, its metainfo, its icons, the licence of
-# the faces it carries, its copyright file, changelog and manual page, each under the name the desktop looks it up by, and
-# each pointing at the others correctly.
+# the faces it carries, its copyright file, changelog and manual page, each
+# under the name the desktop looks it up by, and each pointing at the others
+# correctly.
 #
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=... -DVERSION=...
-#         -DBINDIR=bin -DDATADIR=share -P check_install_tree.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=...
+#         -DAPP_ID=... -DBINDIR=bin -DDATADIR=share -P check_install_tree.cmake
 
-foreach(variable BUILD_DIR PREFIX SOURCE_DIR VERSION BINDIR DATADIR)
+foreach(variable BUILD_DIR PREFIX VERSION APP_ID BINDIR DATADIR)
   if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
     message(FATAL_ERROR "check_install_tree.cmake needs -D${variable}=...")
   endif()
 endforeach()
 
-set(app_id org.example.OstraVarnik)
 set(failures 0)
 macro(fail)
   message(SEND_ERROR ${ARGN})
@@ -28,11 +28,11 @@ if(NOT install_result EQUAL 0)
 endif()
 
 set(program ${BINDIR}/ostra-varnik)
-set(desktop_entry ${DATADIR}/applications/${app_id}.desktop)
-set(metainfo ${DATADIR}/metainfo/${app_id}.metainfo.xml)
-set(icon_32 ${DATADIR}/icons/hicolor/32x32/apps/${app_id}.png)
-set(icon_48 ${DATADIR}/icons/hicolor/48x48/apps/${app_id}.png)
-set(icon_svg ${DATADIR}/icons/hicolor/scalable/apps/${app_id}.svg)
+set(desktop_entry ${DATADIR}/applications/${APP_ID}.desktop)
+set(metainfo ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
+set(icon_32 ${DATADIR}/icons/hicolor/32x32/apps/${APP_ID}.png)
+set(icon_48 ${DATADIR}/icons/hicolor/48x48/apps/${APP_ID}.png)
+set(icon_svg ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)
 set(font_licence ${DATADIR}/doc/ostra-varnik/OstraSans-OFL.txt)
 set(copyright ${DATADIR}/doc/ostra-varnik/copyright)
 set(changelog ${DATADIR}/doc/ostra-varnik/changelog.gz)
@@ -70,17 +70,22 @@ if(EXISTS ${PREFIX}/${program})
   endif()
 endif()
 
-# The text files go in unchanged.
-foreach(pair "${desktop_entry}=${app_id}.desktop" "${metainfo}=${app_id}.metainfo.xml")
+# The text files go in as they were configured from their templates, with
+# every fact filled in.
+foreach(pair "${desktop_entry}=${APP_ID}.desktop" "${metainfo}=${APP_ID}.metainfo.xml")
   string(REPLACE "=" ";" pair ${pair})
   list(GET pair 0 installed_file)
-  list(GET pair 1 source_file)
+  list(GET pair 1 configured_file)
   if(EXISTS ${PREFIX}/${installed_file})
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-                            ${PREFIX}/${installed_file} ${SOURCE_DIR}/resources/${source_file}
+                            ${PREFIX}/${installed_file} ${BUILD_DIR}/resources/${configured_file}
                     RESULT_VARIABLE differ)
     if(NOT differ EQUAL 0)
-      fail("${installed_file} differs from resources/${source_file}")
+      fail("${installed_file} differs from the build's resources/${configured_file}")
+    endif()
+    file(READ ${PREFIX}/${installed_file} text)
+    if(text MATCHES "@[A-Z_]+@")
+      fail("${installed_file} still holds ${CMAKE_MATCH_0}")
     endif()
   endif()
 endforeach()
@@ -139,8 +144,8 @@ if(EXISTS ${PREFIX}/${desktop_entry})
   if(NOT EXISTS ${PREFIX}/${BINDIR}/${exec})
     fail("desktop entry runs '${exec}', which is not installed in ${BINDIR}")
   endif()
-  if(NOT icon STREQUAL app_id)
-    fail("desktop entry names icon '${icon}', but the icons are installed as ${app_id}")
+  if(NOT icon STREQUAL APP_ID)
+    fail("desktop entry names icon '${icon}', but the icons are installed as ${APP_ID}")
   endif()
 endif()
 
@@ -148,12 +153,12 @@ endif()
 if(EXISTS ${PREFIX}/${metainfo})
   file(READ ${PREFIX}/${metainfo} xml)
   string(REGEX MATCH "<id>([^<]*)</id>" ignored "${xml}")
-  if(NOT CMAKE_MATCH_1 STREQUAL app_id)
-    fail("metainfo id is '${CMAKE_MATCH_1}', expected ${app_id}")
+  if(NOT CMAKE_MATCH_1 STREQUAL APP_ID)
+    fail("metainfo id is '${CMAKE_MATCH_1}', expected ${APP_ID}")
   endif()
   string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" ignored "${xml}")
-  if(NOT CMAKE_MATCH_1 STREQUAL "${app_id}.desktop")
-    fail("metainfo launches '${CMAKE_MATCH_1}', expected ${app_id}.desktop")
+  if(NOT CMAKE_MATCH_1 STREQUAL "${APP_ID}.desktop")
+    fail("metainfo launches '${CMAKE_MATCH_1}', expected ${APP_ID}.desktop")
   endif()
   string(REGEX MATCH "<binary>([^<]*)</binary>" ignored "${xml}")
   if(CMAKE_MATCH_1 STREQUAL "" OR NOT EXISTS ${PREFIX}/${BINDIR}/${CMAKE_MATCH_1})

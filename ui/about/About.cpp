@@ -3,6 +3,8 @@
 #include "ui/about/frameextents.h"
 #include "ui/about/titlebar.h"
 
+#include "programfacts.h"
+
 #include <QDesktopServices>
 #include <QScreen>
 #include <QShowEvent>
@@ -17,6 +19,7 @@ TAboutBox::TAboutBox(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setupUi(this);
+    UrlBtn->setText(QString::fromLatin1(program_facts::kHomePage));
     // OK has the focus the first time; afterwards the box keeps whichever
     // control had it when it last closed.
     OkBitBtn->setFocus(Qt::OtherFocusReason);

@@ -56,6 +56,8 @@ def parse_arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("resources")
+    # The program's home page, as the build states it.
+    parser.add_argument("--home-page", required=True)
     parser.add_argument("--scale", type=int, default=1, choices=(1, 2))
     parser.add_argument("--keep-shots")
     # GNOME's shell is mutter with the desktop on top, and takes the same
@@ -373,7 +375,7 @@ def session(args, logs):
                     except (OSError, ValueError):
                         return None
                 opener = wait_for(written) or {}
-                check(opener.get("argv") == ["https://ostravarnik.example.org/index.html"],
+                check(opener.get("argv") == [args.home_page + "/index.html"],
                       f"the Home page button hands the address to the URL opener: {opener.get('argv')}")
                 env = opener.get("env", {})
                 added = sorted(f"{k}={v}" for k, v in env.items() if app.env.get(k) != v)

@@ -12,6 +12,8 @@
 #include "ui/controls/pictures.h"
 #include "ui/converter/Unit2.h"
 
+#include "programfacts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -247,7 +249,7 @@ private:
         // What the platform window was given.
         QCOMPARE(window()->mask(), region);
 
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.OstraVarnik"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(program_facts::kAppId));
 
         // The compositor places the window itself and does not say where:
         // the stored place is only a wish there. Nothing above depends on it.
@@ -270,7 +272,7 @@ private:
         ToplevelRequests sent;
         QTRY_VERIFY_WITH_TIMEOUT((sent = readToplevelRequests(logPath)).windowGeometry.isValid(), 5000);
         QVERIFY(sent.found);
-        QCOMPARE(sent.appId, QByteArrayLiteral("org.example.OstraVarnik"));
+        QCOMPARE(sent.appId, QByteArray(program_facts::kAppId));
         QVERIFY(sent.inputRegionSet);
         QCOMPARE(sent.inputRegion, Varnikform->CoolForm1->storedRegion());
         QCOMPARE(sent.windowGeometry, QRect(QPoint(0, 0), kWindowSize));

@@ -5,6 +5,8 @@
 #include "ui/converter/Unit2.h"
 #include "tests/support/qt_warnings.h"
 
+#include "programfacts.h"
+
 #include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
@@ -80,7 +82,7 @@ private slots:
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Ostra Varnik"));
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.OstraVarnik"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(program_facts::kAppId));
         QVERIFY(!QApplication::windowIcon().isNull());
 
         QVERIFY(Varnikform == nullptr);
