@@ -23,17 +23,19 @@ namespace command_line {
 
 namespace {
 
-// Qt's own options, which QApplication takes off the command line itself:
-// the ones that come with a value, then the plain switches.
+// The options Qt 6 takes off the command line itself, in QApplication and
+// its X11 platform: the ones that come with a value, then the plain
+// switches. Qt 4's X11 options (-bg, -fg, -cmap, -im, -font, -sync ...) are
+// no longer among them: they are refused as any unknown option is, rather
+// than accepted and ignored.
 // clang-format off
 constexpr const char* kQtOptionsWithValue[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
-    "style", "stylesheet", "qmljsdebugger", "visual", "ncols", "cmap", "background",
-    "foreground", "btn", "button", "font", "fn", "bg", "fg", "im", "inputstyle",
+    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "icon", "name",
+    "title", "style", "stylesheet", "qmljsdebugger", "visual",
 };
 constexpr const char* kQtSwitches[] = {
-    "reverse", "nograb", "dograb", "sync", "widgetcount", "testability", "graphicssystem",
+    "reverse", "nograb", "dograb", "widgetcount", "testability",
 };
 // clang-format on
 

@@ -48,6 +48,15 @@ ANSWERS = [
     (["-x"], 1, [], ["'-x'", "--help"]),
     (["stray"], 1, [], ["'stray'", "--help"]),
     (["-platform"], 1, [], ["-platform", "--help"]),
+    # Qt 6 takes these itself: accepted, and still no display needed.
+    (["-icon", "x.png", "-name", "n", "-visual", "0x21", "-nograb", "-testability", "--version"], 0, [VERSION], []),
+    # Qt 4's X11 options, which Qt 6 no longer takes: refused as unknown.
+    (["-bg", "red"], 1, [], ["'-bg'", "--help"]),
+    (["-fg", "red"], 1, [], ["'-fg'", "--help"]),
+    (["-cmap"], 1, [], ["'-cmap'", "--help"]),
+    (["-im", "server"], 1, [], ["'-im'", "--help"]),
+    (["-sync"], 1, [], ["'-sync'", "--help"]),
+    (["-graphicssystem", "raster"], 1, [], ["'-graphicssystem'", "--help"]),
 ]
 
 
