@@ -29,7 +29,6 @@ void SetUpApplication(QApplication& application)
     // buttons' glyphs: the same picture as the installed PNG icon, read
     // without a PNG decoder.
     application.setWindowIcon(QIcon(KeyedFrame(ReadPicture(QStringLiteral(":/icons/mainicon.bmp")), 0, 1)));
-    TAdvEdit::setSeparators(TAdvEdit::regionalSeparators());
     // The faces the windows are drawn in, before there is any window.
     carried_fonts::Register();
 }
@@ -38,6 +37,7 @@ void CreateWindows()
 {
     Varnikform = new TVarnikform;
     AboutBox = new TAboutBox(Varnikform);
+    Varnikform->setAboutBox(AboutBox);
     if (WindowsUndecorated())
         AboutBox->drawOwnTitleBar();
 }

@@ -32,11 +32,11 @@ bool WindowsUndecorated();
 bool TitleBarsMissing(const QString& platform, const QByteArray& bufferIntegration,
                       const QByteArray& decorationsDisabled);
 
-// The application title and icon, the separators the fields use and the
-// faces the windows are drawn in.
+// The application title and icon, and the faces the windows are drawn in.
 void SetUpApplication(QApplication& application);
 
-// Creates the two windows, in their order; neither is shown yet.
+// Creates the two windows, in their order, and hands the converter its
+// About box; neither is shown yet.
 void CreateWindows();
 
 // Shows the converter window at its place and runs the loop; destroys the

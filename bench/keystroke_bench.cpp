@@ -94,8 +94,7 @@ class Window {
 public:
     Window()
     {
-        TAdvEdit::setSeparators(kPointComma);
-        form_ = std::make_unique<TVarnikform>();
+        form_ = std::make_unique<TVarnikform>(kPointComma);
         form_->show();
         if (!QTest::qWaitForWindowActive(form_.get()))
             std::abort();

@@ -92,6 +92,8 @@ function(add_widget_test name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE startup test_support Qt6::Test)
+  # The stored forms, which tests read what they need of (program_windows.h).
+  target_compile_definitions(${name} PRIVATE OSTRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ostra_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>
                  ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT})
 endfunction()

@@ -8,6 +8,7 @@
 #include "app/translations.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QTranslator>
@@ -32,7 +33,7 @@ private slots:
         QCOMPARE(!loaded.isEmpty(), expectTranslated);
 
         startup::SetUpApplication(*application);
-        startup::CreateWindows();
+        const test_windows::ProgramWindows windows;
         const QString englishTitle = QStringLiteral("  About  Ostra Varnik");
         QCOMPARE(AboutBox->windowTitle() != englishTitle, expectTranslated);
         QCOMPARE(Varnikform->AdvEditC->accessibleName() != QLatin1String("Degrees Celsius"), expectTranslated);
@@ -46,9 +47,6 @@ private slots:
         }
         // Numbers follow their own setting, whatever the language.
         QCOMPARE(Varnikform->AdvEditK->text(), "310" + decimal + "15");
-        delete Varnikform;
-        Varnikform = nullptr;
-        AboutBox = nullptr;
     }
 };
 

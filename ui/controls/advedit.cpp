@@ -20,8 +20,6 @@ using numeric_field::State;
 
 namespace {
 
-Separators gSeparators;
-
 // The border's width: two lines, as a sunken panel has.
 constexpr int kBorder = 2;
 
@@ -88,16 +86,6 @@ void TAdvEdit::paintEvent(QPaintEvent* event)
     qDrawWinPanel(&painter, rect(), palette(), true);
 }
 
-Separators TAdvEdit::separators()
-{
-    return gSeparators;
-}
-
-void TAdvEdit::setSeparators(Separators separators)
-{
-    gSeparators = separators;
-}
-
 Separators TAdvEdit::regionalSeparators()
 {
     return separatorsFor(QLocale::system());
@@ -116,7 +104,7 @@ Separators TAdvEdit::separatorsFor(const QLocale& locale)
 
 Rules TAdvEdit::rules() const
 {
-    return Rules(settings_, gSeparators);
+    return Rules(settings_, separators_);
 }
 
 State TAdvEdit::state() const

@@ -28,9 +28,12 @@ class TAdvEdit : public QLineEdit {
 public:
     explicit TAdvEdit(QWidget* parent = nullptr);
 
-    // The separators every field uses, from the regional settings.
-    static numeric_field::Separators separators();
-    static void setSeparators(numeric_field::Separators separators);
+    // The separators the field reads and shows numbers with: "." and ","
+    // until the window it sits in hands it the regional pair. A new pair
+    // counts from the next keystroke, read or write on; the text stays.
+    numeric_field::Separators separators() const { return separators_; }
+    void setSeparators(numeric_field::Separators separators) { separators_ = separators; }
+    // The pair the regional settings give now.
     static numeric_field::Separators regionalSeparators();
     // The pair a session in this locale gets.
     static numeric_field::Separators separatorsFor(const QLocale& locale);
@@ -97,6 +100,7 @@ private:
     // pointer) is put through text assignment like any text set whole.
     void textChangedElsewhere(const QString& text);
 
+    numeric_field::Separators separators_;
     numeric_field::Settings settings_;
     QString initialText_;
     std::u16string entryText_;

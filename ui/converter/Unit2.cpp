@@ -7,10 +7,20 @@
 
 TVarnikform* Varnikform = nullptr;
 
-TVarnikform::TVarnikform(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TVarnikform::TVarnikform(QWidget* parent) : TVarnikform(TAdvEdit::regionalSeparators(), parent) {}
+
+TVarnikform::TVarnikform(numeric_field::Separators separators, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setupUi(this);
-    // The stored place; the desktop does not place this window itself.
+    // The fields' stored texts were shown as they were made; they are shown
+    // again with the separators.
+    handOutSeparators(separators);
+    for (TAdvEdit* field : {AdvEditK, AdvEditC, AdvEditF})
+        field->setInitialText(field->initialText());
+    // Where the window opens, as the form stores it (Left, Top): on X11 the
+    // window manager keeps it there; on Wayland the compositor places every
+    // window itself.
     move(property("Left").toInt(), property("Top").toInt());
     AdvEditK->setFocus(Qt::OtherFocusReason);
 }
@@ -31,8 +41,14 @@ void TVarnikform::changeEvent(QEvent* event)
     // The regional settings changed: every field uses the new separators
     // from its next keystroke, read or write on.
     if (event->type() == QEvent::LocaleChange)
-        TAdvEdit::setSeparators(TAdvEdit::regionalSeparators());
+        handOutSeparators(TAdvEdit::regionalSeparators());
     QWidget::changeEvent(event);
+}
+
+void TVarnikform::handOutSeparators(numeric_field::Separators separators)
+{
+    for (TAdvEdit* field : {AdvEditK, AdvEditC, AdvEditF})
+        field->setSeparators(separators);
 }
 
 void TVarnikform::FormActivate()
@@ -81,9 +97,9 @@ void TVarnikform::BitBtn1Click()
 {
     // Modal: the converter takes no input until the box closes, and the
     // field that had the focus gets it back.
-    if (AboutBox == nullptr)
+    if (aboutBox_ == nullptr)
         return;
-    AboutBox->exec();
+    aboutBox_->exec();
     // Where the desktop does not hand the activation back by itself.
     activateWindow();
 }

@@ -12,13 +12,22 @@
 
 #include <QWidget>
 
+class TAboutBox;
+
 // TVarnikform: the converter window's class; its controls (AdvEditK and the
 // others) come from the form as members.
 class TVarnikform : public QWidget, public Ui::TVarnikform {
     Q_OBJECT
 
 public:
+    // The fields read and show numbers with the regional separators, or
+    // with the pair given.
     explicit TVarnikform(QWidget* parent = nullptr);
+    explicit TVarnikform(numeric_field::Separators separators, QWidget* parent = nullptr);
+
+    // The About box Help shows. The start-up hands it over once it has made
+    // it (a child of this window); without one, Help does nothing.
+    void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
 
 public slots:
     // The window's first activation writes the example values.
@@ -41,9 +50,12 @@ protected:
 private:
     // F1 and F3 mean the same in every field; true when the key was one of them.
     bool dispatchCommandKey(int key);
+    void handOutSeparators(numeric_field::Separators separators);
 
+    TAboutBox* aboutBox_ = nullptr;
     bool firstActivationDone_ = false;
 };
 
-// Varnikform: the one converter window, created at start-up.
+// Varnikform: the one converter window, created at start-up (which alone
+// uses the name).
 extern TVarnikform* Varnikform;

@@ -4,6 +4,7 @@
 #include "ui/about/About.h"
 #include "ui/about/titlebar.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 // Stands in for the desktop's URL opener.
 class UrlCatcher : public QObject {
@@ -32,6 +34,7 @@ class AboutTest : public QObject {
 
 private:
     UrlCatcher catcher;
+    std::optional<test_windows::ProgramWindows> windows;
 
     // Runs `whileOpen` once the box is the active modal window, from inside
     // the modal loop that `open` starts. A box that does not get there by
@@ -109,24 +112,18 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
-        TAdvEdit::setSeparators({u'.', u','});
     }
 
     void init()
     {
         qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
         catcher.urls.clear();
-        startup::CreateWindows();
+        windows.emplace();
         Varnikform->show();
         QVERIFY(QTest::qWaitForWindowActive(Varnikform));
     }
 
-    void cleanup()
-    {
-        delete Varnikform;
-        Varnikform = nullptr;
-        AboutBox = nullptr;
-    }
+    void cleanup() { windows.reset(); }
 
     void isCreatedHiddenRightAfterTheConverter()
     {

@@ -9,6 +9,7 @@
 #include "app/translations.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -170,6 +172,9 @@ QString size(const QSizeF& s)
 class CaptionFitTest : public QObject {
     Q_OBJECT
 
+private:
+    std::optional<test_windows::ProgramWindows> windows;
+
 private slots:
     void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
 
@@ -184,7 +189,7 @@ private slots:
         const bool translated = QCoreApplication::translate("TAboutBox", "Temperature Converter") != english;
         QCOMPARE(translated, qEnvironmentVariableIsSet("EXPECTED_LANGUAGE"));
         startup::SetUpApplication(*application);
-        startup::CreateWindows();
+        windows.emplace();
         // Shown, so that labels that size themselves to their text have done so.
         Varnikform->show();
         AboutBox->show();
@@ -194,9 +199,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        delete Varnikform;
-        Varnikform = nullptr;
-        AboutBox = nullptr;
+        windows.reset();
     }
 
     void everyCaptionFitsItsBox()

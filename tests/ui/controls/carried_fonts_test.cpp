@@ -15,6 +15,7 @@
 #include "ui/about/About.h"
 #include "ui/controls/carriedfonts.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ int grabWindows(const QString& folder)
     // In the session's language (LANGUAGE), as the program starts.
     translations::Load(*application);
     startup::SetUpApplication(*application);
-    startup::CreateWindows();
+    const test_windows::ProgramWindows windows;
     // Each window grabbed while it is the active one, so that the focus
     // (and the kelvin field's selection) is the same in every run.
     Varnikform->show();
@@ -123,9 +124,6 @@ int grabWindows(const QString& folder)
          {std::pair{"converter", converter}, {"about", about}, {"edit-menu", editMenu}, {"tooltip", tooltip}})
         saved = pixmap.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")) && saved;
     fflush(stdout);
-    delete Varnikform;
-    Varnikform = nullptr;
-    AboutBox = nullptr;
     return !saved ? 3 : foreign > 0 ? 1 : 0;
 }
 
@@ -506,7 +504,7 @@ private slots:
         }
 
         // The edit menu, in each language as the program loads it.
-        startup::CreateWindows();
+        const test_windows::ProgramWindows windows;
         for (const QString& language : languages) {
             QTranslator ours;
             QTranslator qt;
@@ -528,9 +526,6 @@ private slots:
             QCoreApplication::removeTranslator(&qt);
             QCoreApplication::removeTranslator(&ours);
         }
-        delete Varnikform;
-        Varnikform = nullptr;
-        AboutBox = nullptr;
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 };

@@ -162,7 +162,7 @@ private slots:
         field.setPrecision(set);
         QCOMPARE(field.precision(), held);
         field.WriteValue(1.5);
-        const qsizetype point = field.text().indexOf(QChar(TAdvEdit::separators().decimal));
+        const qsizetype point = field.text().indexOf(QChar(field.separators().decimal));
         QCOMPARE(point < 0 ? 0 : field.text().size() - point - 1, qsizetype(held));
     }
 
@@ -179,9 +179,8 @@ private slots:
     {
         QFETCH(QString, separators);
         QFETCH(QString, shown);
-        const numeric_field::Separators before = TAdvEdit::separators();
-        TAdvEdit::setSeparators({separators.at(0).unicode(), separators.at(1).unicode()});
         TAdvEdit field;
+        field.setSeparators({separators.at(0).unicode(), separators.at(1).unicode()});
         field.setInitialText(QStringLiteral("310.15"));
         QCOMPARE(field.text(), shown);
         QCOMPARE(field.ReadValue(), 310.15);
@@ -190,7 +189,6 @@ private slots:
         TAdvEdit other;
         QVERIFY(other.setProperty("InitialText", QStringLiteral("37.00")));
         QCOMPARE(other.ReadValue(), 37.0);
-        TAdvEdit::setSeparators(before);
     }
 
     // The stored skin is shown from the program's own bytes, with no

@@ -29,7 +29,6 @@ class EveryLocaleTest : public QObject {
 private slots:
     void initTestCase() { carried_fonts::Register(); }
     void init() { qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks}); }
-    void cleanup() { TAdvEdit::setSeparators({u'.', u','}); }
 
     void separatorsCanBeTypedAndDrawn_data()
     {
@@ -57,8 +56,7 @@ private slots:
                          qPrintable(face + QStringLiteral(" lacks U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
         }
 
-        TAdvEdit::setSeparators(separators);
-        const auto form = std::make_unique<TVarnikform>();
+        const auto form = std::make_unique<TVarnikform>(separators);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(form->windowHandle(), Qt::Key_Tab);

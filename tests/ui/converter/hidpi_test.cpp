@@ -4,14 +4,18 @@
 #include "app/startup.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QtTest>
+
+#include <optional>
 
 class HighDensityTest : public QObject {
     Q_OBJECT
 
 private:
+    std::optional<test_windows::ProgramWindows> windows;
     // Whether the widget, grabbed at the screen's density, shows exactly the
     // picture inside `area` (device pixels of both).
     static bool showsPicture(QWidget* widget, const QString& picture, const QRect& area)
@@ -32,16 +36,14 @@ private slots:
         QVERIFY2(qFuzzyCompare(qApp->devicePixelRatio(), 2.0), "run with QT_SCALE_FACTOR=2");
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
-        startup::CreateWindows();
+        windows.emplace();
         Varnikform->show();
         QVERIFY(QTest::qWaitForWindowExposed(Varnikform));
     }
 
     void cleanupTestCase()
     {
-        delete Varnikform;
-        Varnikform = nullptr;
-        AboutBox = nullptr;
+        windows.reset();
     }
 
     void keepsItsLogicalSizeAndRegion()

@@ -13,6 +13,7 @@
 #include "core/temperature.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -208,7 +210,7 @@ QString expectedFailure(TAdvEdit* focused)
     if (below || IsAboveUpper(scales[source], read))
         return QStringLiteral("the focused field %1 reads %2, outside its limits")
             .arg(focused->objectName(), focused->text());
-    const numeric_field::Rules rules({true, true, 2}, TAdvEdit::separators());
+    const numeric_field::Rules rules({true, true, 2}, Varnikform->AdvEditK->separators());
     for (int i = 0; i < 3; ++i) {
         if (i == source)
             continue;
@@ -234,13 +236,13 @@ class RandomSessionTest : public QObject {
     Q_OBJECT
 
 private:
+    std::optional<test_windows::ProgramWindows> windows;
     QWidget other;
     UrlCatcher urls;
 
     void freshWindows()
     {
-        delete Varnikform;
-        startup::CreateWindows();
+        windows.emplace();
         Varnikform->show();
         QApplication::setActiveWindow(Varnikform);
     }
@@ -339,15 +341,12 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
-        TAdvEdit::setSeparators({u'.', u','});
         other.show();
     }
 
     void cleanupTestCase()
     {
-        delete Varnikform;
-        Varnikform = nullptr;
-        AboutBox = nullptr;
+        windows.reset();
     }
 
     void fieldsAgreeAfterEveryKeyRelease()

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QtTest>
@@ -24,7 +25,7 @@ private slots:
         QCOMPARE(dec.size(), 1);
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
-        startup::CreateWindows();
+        const test_windows::ProgramWindows windows;
         const QStringList expected = {"310" + dec + "15", "37" + dec + "00", "98" + dec + "60"};
         const QList<TAdvEdit*> fields = {Varnikform->AdvEditK, Varnikform->AdvEditC, Varnikform->AdvEditF};
         const QList<double> values = {310.15, 37.0, 98.6};
@@ -37,15 +38,13 @@ private slots:
         }
         // What the first paint showed is what the fields say.
         auto* plain = new TAdvEdit(Varnikform);
+        plain->setSeparators(fields[0]->separators());
         plain->setFont(fields[0]->font());
         plain->setGeometry(fields[0]->geometry());
         plain->setText(expected[0]);
         plain->setCursorPosition(0);
         fields[0]->hide();
         QCOMPARE(Varnikform->grab().toImage(), firstPaint);
-        delete Varnikform;
-        Varnikform = nullptr;
-        AboutBox = nullptr;
     }
 
     void separatorsFollowTheRegionalSettings()
@@ -54,11 +53,13 @@ private slots:
         QCOMPARE(expected.size(), 2);
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
-        const numeric_field::Separators separators = TAdvEdit::separators();
+        const numeric_field::Separators separators = TAdvEdit::regionalSeparators();
         QCOMPARE(QChar(separators.decimal), expected.at(0));
         QCOMPARE(QChar(separators.thousands), expected.at(1));
 
-        startup::CreateWindows();
+        const test_windows::ProgramWindows windows;
+        for (const TAdvEdit* field : {Varnikform->AdvEditK, Varnikform->AdvEditC, Varnikform->AdvEditF})
+            QCOMPARE(field->separators(), separators);
         Varnikform->show();
         QVERIFY(QTest::qWaitForWindowActive(Varnikform));
         const QString dec = expected.left(1);
@@ -71,9 +72,26 @@ private slots:
         QTest::keyClick(Varnikform->windowHandle(), Qt::Key_5);
         QCOMPARE(Varnikform->AdvEditC->text(), "1" + dec + "5");
         QCOMPARE(Varnikform->AdvEditK->text(), "274" + dec + "65");
-        delete Varnikform;
-        Varnikform = nullptr;
-        AboutBox = nullptr;
+    }
+
+    void aChangeOfTheRegionalSettingsReachesEveryField()
+    {
+        // A window made with the other pair gets the regional one when the
+        // settings change; the texts stay as they are until the next key.
+        const numeric_field::Separators regional = TAdvEdit::regionalSeparators();
+        const numeric_field::Separators other{regional.thousands, regional.decimal};
+        TVarnikform form(other);
+        const QList<TAdvEdit*> fields = {form.AdvEditK, form.AdvEditC, form.AdvEditF};
+        const QString before = fields[0]->text();
+        for (const TAdvEdit* field : fields)
+            QCOMPARE(field->separators(), other);
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&form, &change);
+        for (const TAdvEdit* field : fields)
+            QCOMPARE(field->separators(), regional);
+        QCOMPARE(fields[0]->text(), before);
+        fields[0]->WriteValue(1.5);
+        QCOMPARE(fields[0]->text(), QStringLiteral("1") + QChar(regional.decimal) + QStringLiteral("50"));
     }
 };
 

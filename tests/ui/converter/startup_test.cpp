@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
 #include "programfacts.h"
@@ -113,7 +114,7 @@ private slots:
                 if (!routeTaken && Varnikform != nullptr)
                     Varnikform->close();
             });
-            sawWindow = Varnikform->isVisible() && Varnikform->pos() == QPoint(182, 106);
+            sawWindow = Varnikform->isVisible() && Varnikform->pos() == test_windows::StoredPlace();
             QVERIFY(QTest::qWaitForWindowActive(Varnikform));
             routeTaken = true;
             if (route == "quit")

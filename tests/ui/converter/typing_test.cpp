@@ -65,8 +65,7 @@ private:
 
     void start(numeric_field::Separators separators = {u'.', u','})
     {
-        TAdvEdit::setSeparators(separators);
-        form = std::make_unique<TVarnikform>();
+        form = std::make_unique<TVarnikform>(separators);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(focused(), form->AdvEditK);

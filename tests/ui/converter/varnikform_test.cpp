@@ -27,8 +27,7 @@ private slots:
     void init()
     {
         qt_warnings::FailOnWarningsBut({qt_warnings::kNoWindowMasks});
-        TAdvEdit::setSeparators({u'.', u','});
-        form = std::make_unique<TVarnikform>();
+        form = std::make_unique<TVarnikform>(numeric_field::Separators{u'.', u','});
     }
     void cleanup() { form.reset(); }
 
@@ -146,8 +145,7 @@ private slots:
         // The stored "310.15" is a number written as form files write them:
         // with "," as decimal separator and "." for thousands it shows as
         // "310,15" from the start, before the window was ever activated.
-        TAdvEdit::setSeparators({u',', u'.'});
-        TVarnikform commaForm;
+        TVarnikform commaForm(numeric_field::Separators{u',', u'.'});
         QCOMPARE(commaForm.AdvEditK->text(), QStringLiteral("310,15"));
         QCOMPARE(commaForm.AdvEditC->text(), QStringLiteral("37,00"));
         QCOMPARE(commaForm.AdvEditF->text(), QStringLiteral("98,60"));
@@ -270,10 +268,11 @@ private slots:
         showForm();
         QSignalSpy started(form->CoolForm1, &TCoolForm::moveStarted);
         auto* widget = form->findChild<QWidget*>(target);
+        const QPoint place = form->pos();
         QTest::mousePress(widget, button, {}, QPoint(5, 5));
         QTest::mouseRelease(widget, button, {}, QPoint(5, 5));
         QCOMPARE(started.count(), 0);
-        QCOMPARE(form->pos(), QPoint(182, 106));
+        QCOMPARE(form->pos(), place);
         QVERIFY(!form->CoolForm1->followingPointer());
     }
 
