@@ -16,8 +16,9 @@
 namespace {
 
 // One step of a session: a key (pressed and released through the window,
-// so that the release reaches whichever field has the focus then), or a text
-// typed key by key.
+// so that the release reaches whichever field has the focus then), a text
+// typed key by key, a paste key (Shift+Insert, Ctrl+V) with the clipboard
+// holding `text`, or Paste from the focused field's context menu.
 struct Step {
     enum Kind { Key, Text, Paste, ContextPaste } kind = Key;
     Qt::Key key = Qt::Key_unknown;
