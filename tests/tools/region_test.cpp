@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -135,17 +139,44 @@ TEST(WindowRegion, BulbFollowsItsEllipse)
     EXPECT_EQ(bulbBands, 80);
 }
 
+struct Control {
+    std::string name;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The number in `<tag>N</tag>` from `from` on.
+int numberIn(const std::string& text, const std::string& tag, std::size_t from)
+{
+    const std::size_t at = text.find("<" + tag + ">", from);
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + tag.size() + 2));
+}
+
+// Every control of the converter's stored form with its place, read from
+// the form file (the skin, which is the whole window, left out).
+std::vector<Control> storedControls()
+{
+    std::ifstream in(OVR_CONVERTER_FORM);
+    EXPECT_TRUE(in.good()) << "cannot open " << OVR_CONVERTER_FORM;
+    const std::string form{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<Control> controls;
+    const std::string opening = "<widget class=\"";
+    for (std::size_t at = form.find(opening); at != std::string::npos; at = form.find(opening, at + 1)) {
+        const std::size_t nameAt = form.find("name=\"", at) + 6;
+        const std::string name = form.substr(nameAt, form.find('"', nameAt) - nameAt);
+        if (name == "Varnikform" || name == "CoolForm1")
+            continue;
+        const std::size_t rect = form.find("<rect>", at);
+        controls.push_back({name, numberIn(form, "x", rect), numberIn(form, "y", rect), numberIn(form, "width", rect),
+                            numberIn(form, "height", rect)});
+    }
+    return controls;
+}
+
 TEST(WindowRegion, HoldsEveryControl)
 {
-    struct Control {
-        const char* name;
-        int left, top, width, height;
-    };
-    const Control controls[] = {
-        {"kelvin field", 69, 50, 51, 21},  {"Celsius field", 69, 110, 51, 21},  {"Fahrenheit field", 69, 170, 50, 21},
-        {"kelvin label", 120, 54, 20, 15}, {"Celsius label", 120, 114, 20, 15}, {"Fahrenheit label", 120, 174, 20, 15},
-        {"Help button", 54, 256, 23, 22},  {"Quit button", 126, 256, 23, 22},
-    };
+    const std::vector<Control> controls = storedControls();
+    // The fields, their unit labels and the two buttons.
+    EXPECT_EQ(controls.size(), 8u);
     const Region region = committed::readRegion();
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
