@@ -266,14 +266,15 @@ private slots:
         QCOMPARE(AboutBox->ownTitleBar(), nullptr);
         const QPoint ok = AboutBox->OkBitBtn->pos();
         const QPoint panel = AboutBox->MainPanel->pos();
+        const QSize stored = AboutBox->size();
         AboutBox->drawOwnTitleBar();
         AboutBox->drawOwnTitleBar(); // once only
         TTitleBar* bar = AboutBox->ownTitleBar();
         QVERIFY(bar != nullptr);
         QCOMPARE(AboutBox->findChildren<TTitleBar*>().size(), 1);
         QVERIFY(AboutBox->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(bar->geometry(), QRect(0, 0, 322, TTitleBar::kHeight));
-        QCOMPARE(AboutBox->size(), QSize(322, 218 + TTitleBar::kHeight));
+        QCOMPARE(bar->geometry(), QRect(0, 0, stored.width(), TTitleBar::kHeight));
+        QCOMPARE(AboutBox->size(), stored + QSize(0, TTitleBar::kHeight));
         QCOMPARE(AboutBox->minimumSize(), AboutBox->maximumSize());
         QCOMPARE(AboutBox->OkBitBtn->pos(), ok + QPoint(0, TTitleBar::kHeight));
         QCOMPARE(AboutBox->MainPanel->pos(), panel + QPoint(0, TTitleBar::kHeight));

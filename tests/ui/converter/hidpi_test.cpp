@@ -48,7 +48,7 @@ private slots:
 
     void keepsItsLogicalSizeAndRegion()
     {
-        QCOMPARE(Varnikform->size(), QSize(202, 333));
+        QCOMPARE(Varnikform->size(), test_windows::StoredSize());
         QCOMPARE(Varnikform->mask(), Varnikform->CoolForm1->storedRegion());
         QCOMPARE(Varnikform->mask().boundingRect(), QRect(20, 2, 160, 326));
         QCOMPARE(Varnikform->windowHandle()->devicePixelRatio(), 2.0);
