@@ -9,6 +9,7 @@
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPoint>
 #include <QSize>
@@ -18,7 +19,15 @@ namespace test_windows {
 
 class ProgramWindows {
 public:
-    ProgramWindows() { startup::CreateWindows(); }
+    ProgramWindows()
+    {
+        // Each test starts with no window of an earlier one left.
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<const TVarnikform*>(window) != nullptr || qobject_cast<const TAboutBox*>(window) != nullptr)
+                qFatal("a window of an earlier test is still there: %s", qPrintable(window->objectName()));
+        }
+        startup::CreateWindows();
+    }
     ~ProgramWindows() { destroy(); }
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
