@@ -256,36 +256,63 @@ TEST(Typing, CaretKeysAndDelete)
 // ---------------------------------------------------------------------------
 // Text assignment and WriteValue
 
-TEST(TextAssignment, NormalisesToTwoDecimals)
+// A text set as a whole, or one from a form's stored description, is shown
+// as a number with two decimals in the regional format. Form files write "."
+// as decimal separator (and "," for thousands) whatever the regional
+// settings; what the field then shows is the regional text of that number.
+TEST(TextAssignment, ShowsTheNumberWithTwoDecimalsInTheRegionalFormat)
 {
+    const Separators german{u',', u'.'};
+    const Separators french{u',', u'\u202f'};
+    const Separators swiss{u'.', u'\u2019'};
+    const Separators arabic{u'\u066b', u'\u066c'};
+    enum Assigned { Text, Stored };
     struct Row {
+        Assigned how;
         const char16_t* text;
         Separators separators;
         const char16_t* shown;
     };
     const Row rows[] = {
-        {u"", kPointComma, u""},
-        {u"310.15", kPointComma, u"310.15"},
-        {u"37", kPointComma, u"37.00"},
-        {u"12.345", kPointComma, u"12.35"},
-        {u"abc", kPointComma, u"0.00"},
-        {u"1-2", kPointComma, u"0.00"},
-        {u"-", kPointComma, u"0.00"},
-        {u"1,234", kPointComma, u"1234.00"},
-        {u"-0.004", kPointComma, u"0.00"},
-        {u"1.234,5", kCommaPoint, u"1234,50"},
-        {u"98.60", kCommaPoint, u"9860,00"},
-        {u"12\u066b5", Separators{u'\u066b', u'\u066c'}, u"12\u066b50"},
+        {Text, u"", kPointComma, u""},
+        {Text, u"310.15", kPointComma, u"310.15"},
+        {Text, u"37", kPointComma, u"37.00"},
+        {Text, u"12.345", kPointComma, u"12.35"},
+        {Text, u"abc", kPointComma, u"0.00"},
+        {Text, u"1-2", kPointComma, u"0.00"},
+        {Text, u"-", kPointComma, u"0.00"},
+        {Text, u"1,234", kPointComma, u"1234.00"},
+        {Text, u"-0.004", kPointComma, u"0.00"},
+        {Text, u"1.234,5", kCommaPoint, u"1234,50"},
+        {Text, u"98.60", kCommaPoint, u"9860,00"},
+        {Text, u"12\u066b5", arabic, u"12\u066b50"},
+        {Stored, u"310.15", kPointComma, u"310.15"},
+        {Stored, u"310.15", german, u"310,15"},
+        {Stored, u"37.00", german, u"37,00"},
+        {Stored, u"98.60", french, u"98,60"},
+        {Stored, u"98.60", swiss, u"98.60"},
+        {Stored, u"-459.67", arabic, u"-459\u066b67"},
+        {Stored, u"12.345", german, u"12,35"},
+        {Stored, u"1,234.5", german, u"1234,50"}, // "," is the thousands separator of a stored text
+        {Stored, u"37", german, u"37,00"},
+        {Stored, u"", german, u""},
+        {Stored, u"abc", german, u"0,00"},
+        {Stored, u"1.2.3", german, u"0,00"}, // two decimal separators: no number
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(Printable(row.text));
+        SCOPED_TRACE((row.how == Stored ? "stored " : "text ") + Printable(row.text) + " with " +
+                     Printable(std::u16string(1, row.separators.decimal)));
         const Rules rules(kSignedSettings, row.separators);
-        const State s = rules.assignText(At(u"x", 1), row.text);
+        const State s =
+            row.how == Stored ? rules.assignStoredText(At(u"x", 1), row.text) : rules.assignText(At(u"x", 1), row.text);
         EXPECT_EQ(Printable(s.text), Printable(row.shown));
         EXPECT_EQ(s.caret, 0u);
         EXPECT_FALSE(s.hasSelection());
         EXPECT_EQ(rules.assignText(s, s.text), s) << "assignment is idempotent";
     }
+    // In the C locale's separators a stored text is assigned as any text is.
+    for (const char16_t* stored : {u"310.15", u"37.00", u"98.60", u"1,234.5", u"abc", u""})
+        EXPECT_EQ(kCelsius.assignStoredText(At(u"x", 1), stored), kCelsius.assignText(At(u"x", 1), stored));
 }
 
 TEST(TextAssignment, LeavesAFieldThatWouldNotChangeUntouched)
@@ -301,46 +328,6 @@ TEST(TextAssignment, LeavesAFieldThatWouldNotChangeUntouched)
     State withEntry = At(u"37.5", 4);
     withEntry.entryText = u"37.00";
     EXPECT_EQ(kCelsius.WriteValue(withEntry, 12).entryText, u"37.00");
-}
-
-TEST(TextAssignment, StoredTextsAreNumbersWithAPointShownInTheRegionalFormat)
-{
-    // Form files write "." as decimal separator whatever the regional
-    // settings; what the field then shows is the regional text of that number.
-    const Separators german{u',', u'.'};
-    const Separators french{u',', u'\u202f'};
-    const Separators swiss{u'.', u'\u2019'};
-    const Separators arabic{u'\u066b', u'\u066c'};
-    struct Row {
-        const char16_t* stored;
-        Separators separators;
-        const char16_t* shown;
-    };
-    const Row rows[] = {
-        {u"310.15", kPointComma, u"310.15"},
-        {u"310.15", german, u"310,15"},
-        {u"37.00", german, u"37,00"},
-        {u"98.60", french, u"98,60"},
-        {u"98.60", swiss, u"98.60"},
-        {u"-459.67", arabic, u"-459\u066b67"},
-        {u"12.345", german, u"12,35"},
-        {u"1,234.5", german, u"1234,50"}, // "," is the thousands separator of a stored text
-        {u"37", german, u"37,00"},
-        {u"", german, u""},
-        {u"abc", german, u"0,00"},
-        {u"1.2.3", german, u"0,00"}, // two decimal separators: no number
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(Printable(row.stored) + " with " + Printable(std::u16string(1, row.separators.decimal)));
-        const Rules rules(kSignedSettings, row.separators);
-        const State s = rules.assignStoredText(At(u"x", 1), row.stored);
-        EXPECT_EQ(Printable(s.text), Printable(row.shown));
-        EXPECT_EQ(s.caret, 0u);
-        EXPECT_FALSE(s.hasSelection());
-    }
-    // In the C locale's separators it is the same as text assignment.
-    for (const char16_t* stored : {u"310.15", u"37.00", u"98.60", u"1,234.5", u"abc", u""})
-        EXPECT_EQ(kCelsius.assignStoredText(At(u"x", 1), stored), kCelsius.assignText(At(u"x", 1), stored));
 }
 
 TEST(WriteValue, ReadingWhatWasWrittenGivesTheRoundedValue)
