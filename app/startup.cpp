@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
+#include "app/fontsetup.h"
 #include "ui/about/About.h"
-#include "ui/controls/carriedfonts.h"
 #include "ui/controls/pictures.h"
 #include "ui/converter/Unit2.h"
 

@@ -1,13 +1,15 @@
 #pragma once
 
 // The behaviour of a numeric field, with no toolkit: which characters it
-// takes, how its text reads as a number, how numbers are shown, and what
-// happens on paste, Escape and focus changes. Every operation takes the
-// field's state and gives back the new one; the widget only mirrors it.
+// takes, and what typing, deleting, paste, text assignment, Escape and focus
+// changes do to its text, caret and selection. Every operation takes the
+// field's state and gives back the new one; the widget only mirrors it. How
+// a text reads as a number and how a number is shown is the decimal text's
+// (core/decimaltext.h), with the field's separators and precision.
 //
 // Texts are UTF-16, so positions are the same as in the widget's text.
 
-#include "core/temperature.h"
+#include "core/decimaltext.h"
 
 #include <cstddef>
 #include <optional>
@@ -18,28 +20,12 @@ namespace numeric_field {
 
 using conversion::Extended;
 
-// The regional decimal and thousands separators, one character each.
-struct Separators {
-    char16_t decimal = u'.';
-    char16_t thousands = u',';
-
-    // The pair to use from what the regional settings give. The decimal
-    // separator must be one a field can take from the keyboard, "," or ".";
-    // any other (U+066B, the Arabic decimal separator, say, or an unusable
-    // text) gives "." and ",", as settings that cannot be read do. A
-    // thousands separator that is not exactly one usable character (empty,
-    // longer, a digit, "-", a control character, or the decimal separator
-    // again) gives the one of "," and "." that differs from the decimal
-    // separator.
-    static Separators FromRegional(std::u16string_view decimal, std::u16string_view thousands);
-
-    friend bool operator==(const Separators&, const Separators&) = default;
-};
-
-// The most decimals a field shows. A number is cut to 18 significant digits
-// before it is shown, and the smallest double, 4.94e-324, has its 18th at
-// the 341st decimal: further decimals of a double are always zeros.
-inline constexpr int kMaxPrecision = 341;
+// The separators, the precision's bound and the formatting are the decimal
+// text's; they are named here too, so that a field's users need only this
+// header.
+using decimal_text::FormatFixed;
+using decimal_text::kMaxPrecision;
+using decimal_text::Separators;
 
 // The settings a field is created with.
 struct Settings {
@@ -84,8 +70,12 @@ public:
     State moveCaret(State state, std::size_t position, bool extendSelection) const;
     State selectAll(State state) const;
 
-    // Shift+Insert or the context menu's Paste. No clipboard text (or an empty
-    // one) does nothing.
+    // A paste: Shift+Insert, the context menu's Paste, or the middle button's
+    // paste of the primary selection. The text with the pasted one in place
+    // of the selection (or at the caret) is taken only when it is number-like,
+    // and is then shown as its value with Precision decimals; either way the
+    // caret follows the pasted text, which is selected when it replaced a
+    // selection. Nothing to paste (or an empty text) leaves the field as it is.
     State paste(State state, std::optional<std::u16string_view> clipboard) const;
 
     // The text set as a whole: normalised to a number with Precision decimals.
@@ -97,9 +87,7 @@ public:
     // as that number in the regional format.
     State assignStoredText(State state, std::u16string_view stored) const;
 
-    // The field's value: its text read as a number and rounded to a double.
-    // An empty text, or one that does not parse, reads as 0; a magnitude
-    // beyond the double range reads as the largest double with its sign.
+    // The field's value: decimal_text::ReadValue with the field's separators.
     double ReadValue(std::u16string_view text) const;
     double ReadValue(const State& state) const { return ReadValue(state.text); }
     // A value written into the field: assigned as its text, so shown with
@@ -115,22 +103,15 @@ public:
     bool decimalPartFull(const State& state) const;
     bool spacingTestPasses(std::u16string_view text, std::size_t caret) const;
 
-    // Reading without the final rounding to double: thousands separators
-    // removed, then "-"? digits (decimal separator digits)?. No value when the
-    // text does not parse. A magnitude beyond the extended range reads as the
-    // largest extended value with its sign.
+    // Reading without the final rounding to double: decimal_text::Parse with
+    // the field's separators.
     std::optional<Extended> parse(std::u16string_view text) const;
 
-    // Fixed-point text with Precision decimals, the decimal separator, no
-    // thousands separators and no sign when every digit shown is zero.
+    // FormatFixed with Precision decimals and the field's decimal separator.
     std::u16string format(Extended value) const;
 
 private:
     State filtered(State state, char16_t ch) const;
 };
-
-// Formatting on its own, for any precision (held within 0 to
-// kMaxPrecision) and separator.
-std::u16string FormatFixed(Extended value, int precision, char16_t decimalSeparator);
 
 } // namespace numeric_field

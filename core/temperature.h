@@ -63,7 +63,7 @@ bool IsAboveUpper(Scale scale, double value);
 
 // Rounds an extended result to the double a field is written with. A result
 // beyond the double range keeps its sign at the largest finite double, so a
-// field is never written an infinity.
+// field is never written an infinity; a NaN is written as 0.
 double ToFieldDouble(Extended value);
 
 } // namespace conversion

@@ -18,73 +18,35 @@ const Rules kCelsius{kSignedSettings, kPointComma};
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Formatting
+// Reading and showing: the decimal text's, with the field's settings
 
-TEST(Formatting, FixedPointWithTwoDecimalsRoundedFromEighteenDigits)
+TEST(FieldNumbers, ReadAndShownAsTheDecimalTextWithTheFieldsSeparatorsAndPrecision)
 {
-    struct Row {
-        Extended value;
-        Separators separators;
-        const char16_t* expected;
-    };
-    const Row rows[] = {
-        {37, kPointComma, u"37.00"},
-        {0.125, kPointComma, u"0.13"},
-        {2.675, kPointComma, u"2.67"}, // the double lies just below 2.675
-        {-0.005, kPointComma, u"-0.01"},
-        {-0.004, kPointComma, u"0.00"}, // never "-0.00"
-        {-0.0L, kPointComma, u"0.00"},
-        {0, kPointComma, u"0.00"},
-        {999.995, kPointComma, u"1000.00"}, // the carry makes a new digit
-        {-9.995, kPointComma, u"-9.99"},
-        // 0.005 in extended lies just below 0.005, but its first 18
-        // significant digits round up to 5: shown as 0.01.
-        {0.005L, kPointComma, u"0.01"},
-        {2.273e-14L, kPointComma, u"0.00"},
-        {-8.85e-15L, kPointComma, u"0.00"},
-        {1e20, kPointComma, u"100000000000000000000.00"},
-        // Only 18 significant digits are kept; the rest are zeros.
-        {1.2345678901234569e23, kPointComma, u"123456789012345686000000.00"},
-        {310.15, kPointComma, u"310.15"},
-        {-459.67, kPointComma, u"-459.67"},
-        {37.5, kCommaPoint, u"37,50"},
-        {-1234.5, kCommaPoint, u"-1234,50"},
-        {12.5, Separators{u'\u066b', u'\u066c'}, u"12\u066b50"},
-        {std::numeric_limits<Extended>::quiet_NaN(), kPointComma, u"0.00"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << std::hexfloat << row.value);
-        EXPECT_EQ(Printable(Rules(kSignedSettings, row.separators).format(row.value)), Printable(row.expected));
+    const Separators pairs[] = {kPointComma, kCommaPoint, {u'\u066b', u'\u066c'}, {u',', u'\u202f'}};
+    const std::u16string_view texts[] = {u"", u"-", u"12.", u"1,234.5", u"1.234,5", u"-173,15", u"12\u066b5", u"abc"};
+    const Extended values[] = {0, -0.004L, 2.675, 999.995, -459.67L, std::numeric_limits<Extended>::max()};
+    for (const Separators& pair : pairs) {
+        for (const int precision : {0, 2, 5}) {
+            SCOPED_TRACE(Printable(std::u16string{pair.decimal, pair.thousands}) + " " + std::to_string(precision));
+            const Rules rules({true, false, precision}, pair);
+            for (const std::u16string_view text : texts) {
+                SCOPED_TRACE(Printable(text));
+                EXPECT_EQ(rules.parse(text), decimal_text::Parse(text, pair));
+                EXPECT_EQ(rules.ReadValue(text), decimal_text::ReadValue(text, pair));
+            }
+            for (const Extended value : values)
+                EXPECT_EQ(rules.format(value), FormatFixed(value, precision, pair.decimal));
+        }
     }
 }
 
-TEST(Formatting, HugeMagnitudesShowAllTheirDigitsAndNeverInfinity)
-{
-    const Rules rules(kSignedSettings, kPointComma);
-    const std::u16string largest = rules.format(std::numeric_limits<Extended>::max());
-    EXPECT_EQ(largest.size(), 4933u + 3u);
-    EXPECT_EQ(Printable(largest.substr(0, 18)), "118973149535723177");
-    EXPECT_EQ(largest.find_first_not_of(u'0', 18), largest.size() - 3);
-    EXPECT_EQ(rules.format(std::numeric_limits<Extended>::infinity()), largest);
-    EXPECT_EQ(rules.format(-std::numeric_limits<Extended>::infinity()), u"-" + largest);
-    const std::u16string largestDouble = rules.format(std::numeric_limits<double>::max());
-    EXPECT_EQ(largestDouble.size(), 309u + 3u);
-    EXPECT_EQ(Printable(largestDouble.substr(0, 18)), "179769313486231571");
-}
-
 // The precision is a public setting: any int is held within 0 to
-// kMaxPrecision, where the smallest double shows its last kept digit.
-TEST(Formatting, PrecisionIsHeldAtItsBounds)
+// kMaxPrecision, and a field set beyond it shows and takes as many decimals
+// as at the bound.
+TEST(FieldNumbers, PrecisionBeyondItsBoundShowsAndTypesAsAtTheBound)
 {
-    const double smallest = std::numeric_limits<double>::denorm_min();
-    const std::u16string atBound = FormatFixed(smallest, kMaxPrecision, u'.');
-    ASSERT_EQ(atBound.size(), 2u + static_cast<std::size_t>(kMaxPrecision));
-    EXPECT_EQ(Printable(atBound.substr(0, 2)), "0.");
-    EXPECT_EQ(atBound.find_first_not_of(u'0', 2), 2u + 323u);
-    EXPECT_EQ(Printable(atBound.substr(2 + 323)), "494065645841246544");
     for (const int beyond : {kMaxPrecision + 1, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(beyond);
-        EXPECT_EQ(FormatFixed(smallest, beyond, u'.'), atBound);
         const Rules rules(Settings{true, false, beyond}, kPointComma);
         EXPECT_EQ(rules.format(1.5), u"1.5" + std::u16string(static_cast<std::size_t>(kMaxPrecision) - 1, u'0'));
         // Typing stops where the shown decimals end.
@@ -93,95 +55,6 @@ TEST(Formatting, PrecisionIsHeldAtItsBounds)
         EXPECT_TRUE(rules.decimalPartFull(full));
         EXPECT_EQ(rules.typeCharacter(full, u'7'), full);
     }
-    for (const int below : {-1, std::numeric_limits<int>::min()}) {
-        SCOPED_TRACE(below);
-        EXPECT_EQ(FormatFixed(2.5, below, u'.'), u"3");
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Reading
-
-TEST(ReadValue, ParsesWhatAFieldCanHoldAndGivesZeroOtherwise)
-{
-    struct Row {
-        std::u16string_view text;
-        Separators separators;
-        double expected;
-    };
-    const Row rows[] = {
-        {u"", kPointComma, 0},
-        {u"12.", kPointComma, 12},
-        {u".5", kPointComma, 0.5},
-        {u".", kPointComma, 0},
-        {u"-", kPointComma, 0},
-        {u"1-2", kPointComma, 0},
-        {u"1,2,3", kPointComma, 123},
-        {u"-12.5", kPointComma, -12.5},
-        {u"-.5", kPointComma, -0.5},
-        {u"0.1", kPointComma, 0.1},
-        {u"310.15", kPointComma, 310.15},
-        {u"007", kPointComma, 7},
-        {u"1.2.3", kPointComma, 0},
-        {u"--1", kPointComma, 0},
-        {u"12.5-", kPointComma, 0},
-        {u"abc", kPointComma, 0},
-        {u" 12", kPointComma, 0},
-        {u"+12", kPointComma, 0},
-        {u"1e5", kPointComma, 0},
-        {u"1,234.5", kPointComma, 1234.5},
-        {u"1.234,5", kCommaPoint, 1234.5},
-        {u"1.5", kCommaPoint, 15}, // "." is the thousands separator here
-        {u"12,5", kCommaPoint, 12.5},
-        {u"1\u202f234,5", Separators{u',', u'\u202f'}, 1234.5},
-        {u"1\u0000"sv, kPointComma, 0},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(Printable(row.text));
-        EXPECT_EQ(Rules(kSignedSettings, row.separators).ReadValue(row.text), row.expected);
-    }
-    EXPECT_TRUE(std::signbit(kCelsius.ReadValue(u"-0")));
-}
-
-TEST(ReadValue, MagnitudesBeyondTheDoubleRangeStayFiniteWithTheirSign)
-{
-    constexpr double largest = std::numeric_limits<double>::max();
-    const std::u16string megabyte(1 << 20, u'9');
-    EXPECT_EQ(kCelsius.ReadValue(megabyte), largest);
-    EXPECT_EQ(kCelsius.ReadValue(u"-" + megabyte), -largest);
-    EXPECT_EQ(kCelsius.ReadValue(u"1" + std::u16string(400, u'0')), largest); // fits extended
-    // Too small for either range reads as zero.
-    EXPECT_EQ(kCelsius.ReadValue(u"0." + std::u16string(6000, u'0') + u"1"), 0.0);
-    // Many decimals are read in full.
-    EXPECT_EQ(kCelsius.ReadValue(u"0." + std::u16string(1 << 20, u'3')), 1.0 / 3.0);
-    EXPECT_EQ(kCelsius.ReadValue(std::u16string(1 << 20, u'0') + u"42"), 42.0);
-}
-
-TEST(Parse, ReadsTheNearestExtendedValueToTheLastBit)
-{
-    // Each of these lies between two doubles: read as a double and widened,
-    // its last bits would differ from the extended literal's.
-    struct Row {
-        std::u16string_view text;
-        Extended expected;
-    };
-    const Row rows[] = {
-        {u"-173.15", -173.15L},        {u"0.1", 0.1L},
-        {u"310.15", 310.15L},          {u"98.6", 98.6L},
-        {u"-459.67", -459.67L},        {u"9726.85", 9726.85L},
-        {u"1,234.56789", 1234.56789L}, {u"0.000000000000000000001", 1e-21L},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(Printable(row.text));
-        EXPECT_EQ(kCelsius.parse(row.text), std::optional<Extended>(row.expected));
-    }
-    // A megabyte of decimals, and the same in a comma-decimal region.
-    EXPECT_EQ(kCelsius.parse(u"0." + std::u16string(1 << 20, u'3')), std::optional<Extended>(1.0L / 3.0L));
-    EXPECT_EQ(Rules(kSignedSettings, kCommaPoint).parse(u"-173,15"), std::optional<Extended>(-173.15L));
-    // Below the normal extended range is zero, beyond it the largest value.
-    EXPECT_EQ(kCelsius.parse(u"0." + std::u16string(4940, u'0') + u"1"), std::optional<Extended>(0.0L));
-    EXPECT_EQ(kCelsius.parse(u"1" + std::u16string(5000, u'0')),
-              std::optional<Extended>(std::numeric_limits<Extended>::max()));
 }
 
 // ---------------------------------------------------------------------------
@@ -383,36 +256,63 @@ TEST(Typing, CaretKeysAndDelete)
 // ---------------------------------------------------------------------------
 // Text assignment and WriteValue
 
-TEST(TextAssignment, NormalisesToTwoDecimals)
+// A text set as a whole, or one from a form's stored description, is shown
+// as a number with two decimals in the regional format. Form files write "."
+// as decimal separator (and "," for thousands) whatever the regional
+// settings; what the field then shows is the regional text of that number.
+TEST(TextAssignment, ShowsTheNumberWithTwoDecimalsInTheRegionalFormat)
 {
+    const Separators german{u',', u'.'};
+    const Separators french{u',', u'\u202f'};
+    const Separators swiss{u'.', u'\u2019'};
+    const Separators arabic{u'\u066b', u'\u066c'};
+    enum Assigned { Text, Stored };
     struct Row {
+        Assigned how;
         const char16_t* text;
         Separators separators;
         const char16_t* shown;
     };
     const Row rows[] = {
-        {u"", kPointComma, u""},
-        {u"310.15", kPointComma, u"310.15"},
-        {u"37", kPointComma, u"37.00"},
-        {u"12.345", kPointComma, u"12.35"},
-        {u"abc", kPointComma, u"0.00"},
-        {u"1-2", kPointComma, u"0.00"},
-        {u"-", kPointComma, u"0.00"},
-        {u"1,234", kPointComma, u"1234.00"},
-        {u"-0.004", kPointComma, u"0.00"},
-        {u"1.234,5", kCommaPoint, u"1234,50"},
-        {u"98.60", kCommaPoint, u"9860,00"},
-        {u"12\u066b5", Separators{u'\u066b', u'\u066c'}, u"12\u066b50"},
+        {Text, u"", kPointComma, u""},
+        {Text, u"310.15", kPointComma, u"310.15"},
+        {Text, u"37", kPointComma, u"37.00"},
+        {Text, u"12.345", kPointComma, u"12.35"},
+        {Text, u"abc", kPointComma, u"0.00"},
+        {Text, u"1-2", kPointComma, u"0.00"},
+        {Text, u"-", kPointComma, u"0.00"},
+        {Text, u"1,234", kPointComma, u"1234.00"},
+        {Text, u"-0.004", kPointComma, u"0.00"},
+        {Text, u"1.234,5", kCommaPoint, u"1234,50"},
+        {Text, u"98.60", kCommaPoint, u"9860,00"},
+        {Text, u"12\u066b5", arabic, u"12\u066b50"},
+        {Stored, u"310.15", kPointComma, u"310.15"},
+        {Stored, u"310.15", german, u"310,15"},
+        {Stored, u"37.00", german, u"37,00"},
+        {Stored, u"98.60", french, u"98,60"},
+        {Stored, u"98.60", swiss, u"98.60"},
+        {Stored, u"-459.67", arabic, u"-459\u066b67"},
+        {Stored, u"12.345", german, u"12,35"},
+        {Stored, u"1,234.5", german, u"1234,50"}, // "," is the thousands separator of a stored text
+        {Stored, u"37", german, u"37,00"},
+        {Stored, u"", german, u""},
+        {Stored, u"abc", german, u"0,00"},
+        {Stored, u"1.2.3", german, u"0,00"}, // two decimal separators: no number
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(Printable(row.text));
+        SCOPED_TRACE((row.how == Stored ? "stored " : "text ") + Printable(row.text) + " with " +
+                     Printable(std::u16string(1, row.separators.decimal)));
         const Rules rules(kSignedSettings, row.separators);
-        const State s = rules.assignText(At(u"x", 1), row.text);
+        const State s =
+            row.how == Stored ? rules.assignStoredText(At(u"x", 1), row.text) : rules.assignText(At(u"x", 1), row.text);
         EXPECT_EQ(Printable(s.text), Printable(row.shown));
         EXPECT_EQ(s.caret, 0u);
         EXPECT_FALSE(s.hasSelection());
         EXPECT_EQ(rules.assignText(s, s.text), s) << "assignment is idempotent";
     }
+    // In the C locale's separators a stored text is assigned as any text is.
+    for (const char16_t* stored : {u"310.15", u"37.00", u"98.60", u"1,234.5", u"abc", u""})
+        EXPECT_EQ(kCelsius.assignStoredText(At(u"x", 1), stored), kCelsius.assignText(At(u"x", 1), stored));
 }
 
 TEST(TextAssignment, LeavesAFieldThatWouldNotChangeUntouched)
@@ -428,46 +328,6 @@ TEST(TextAssignment, LeavesAFieldThatWouldNotChangeUntouched)
     State withEntry = At(u"37.5", 4);
     withEntry.entryText = u"37.00";
     EXPECT_EQ(kCelsius.WriteValue(withEntry, 12).entryText, u"37.00");
-}
-
-TEST(TextAssignment, StoredTextsAreNumbersWithAPointShownInTheRegionalFormat)
-{
-    // Form files write "." as decimal separator whatever the regional
-    // settings; what the field then shows is the regional text of that number.
-    const Separators german{u',', u'.'};
-    const Separators french{u',', u'\u202f'};
-    const Separators swiss{u'.', u'\u2019'};
-    const Separators arabic{u'\u066b', u'\u066c'};
-    struct Row {
-        const char16_t* stored;
-        Separators separators;
-        const char16_t* shown;
-    };
-    const Row rows[] = {
-        {u"310.15", kPointComma, u"310.15"},
-        {u"310.15", german, u"310,15"},
-        {u"37.00", german, u"37,00"},
-        {u"98.60", french, u"98,60"},
-        {u"98.60", swiss, u"98.60"},
-        {u"-459.67", arabic, u"-459\u066b67"},
-        {u"12.345", german, u"12,35"},
-        {u"1,234.5", german, u"1234,50"}, // "," is the thousands separator of a stored text
-        {u"37", german, u"37,00"},
-        {u"", german, u""},
-        {u"abc", german, u"0,00"},
-        {u"1.2.3", german, u"0,00"}, // two decimal separators: no number
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(Printable(row.stored) + " with " + Printable(std::u16string(1, row.separators.decimal)));
-        const Rules rules(kSignedSettings, row.separators);
-        const State s = rules.assignStoredText(At(u"x", 1), row.stored);
-        EXPECT_EQ(Printable(s.text), Printable(row.shown));
-        EXPECT_EQ(s.caret, 0u);
-        EXPECT_FALSE(s.hasSelection());
-    }
-    // In the C locale's separators it is the same as text assignment.
-    for (const char16_t* stored : {u"310.15", u"37.00", u"98.60", u"1,234.5", u"abc", u""})
-        EXPECT_EQ(kCelsius.assignStoredText(At(u"x", 1), stored), kCelsius.assignText(At(u"x", 1), stored));
 }
 
 TEST(WriteValue, ReadingWhatWasWrittenGivesTheRoundedValue)
@@ -583,42 +443,6 @@ TEST(Escape, BringsBackTheEntryTextSelected)
     EXPECT_EQ(kCelsius.escape(typed).text, u"37.50");
     typed.entryText = u"";
     EXPECT_EQ(kCelsius.escape(typed).text, u"");
-}
-
-// ---------------------------------------------------------------------------
-// Separators
-
-TEST(Separators, FromTheRegionalSettingsOrPointAndComma)
-{
-    struct Row {
-        const char16_t* decimal;
-        const char16_t* thousands;
-        Separators expected;
-    };
-    const Row rows[] = {
-        {u".", u",", {u'.', u','}},
-        {u",", u".", {u',', u'.'}},
-        {u",", u"\u202f", {u',', u'\u202f'}},
-        {u",", u"\u00a0", {u',', u'\u00a0'}},
-        // A decimal separator no key of a field types: the fallback pair.
-        {u"\u066b", u"\u066c", {u'.', u','}},
-        {u"\u066b", u".", {u'.', u','}},
-        {u"/", u",", {u'.', u','}},
-        {u".", u"\u066c", {u'.', u'\u066c'}},
-        {u"", u"", {u'.', u','}},
-        {u"..", u",", {u'.', u','}},
-        {u"5", u",", {u'.', u','}},
-        {u"-", u",", {u'.', u','}},
-        {u"\n", u",", {u'.', u','}},
-        {u",", u"", {u',', u'.'}},
-        {u".", u"", {u'.', u','}},
-        {u".", u".", {u'.', u','}},
-        {u",", u",", {u',', u'.'}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(Printable(row.decimal) + " / " + Printable(row.thousands));
-        EXPECT_EQ(Separators::FromRegional(row.decimal, row.thousands), row.expected);
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,13 @@
 // Sans cut down to the characters the program shows, and renamed as its
 // licence asks of a modified face), carried in the program's resources so
 // that the windows look the same on every machine, whichever fonts it has or
-// lacks.
+// lacks. What the controls need of them at draw time is here; registering
+// them with the font database, and the font configuration they are drawn
+// with, is the start-up's (app/fontsetup.h).
 
+#include <QByteArray>
+#include <QChar>
+#include <QString>
 #include <QStringList>
 
 namespace carried_fonts {
@@ -21,13 +26,12 @@ inline constexpr char kFoundry[] = "1ASC";
 // The carried faces, as resource paths.
 QStringList Faces();
 
+// A face's bytes. The faces are stored uncompressed, so they are read where
+// they lie in the program instead of in a copy.
+QByteArray FaceBytes(const QString& face);
+
 // Whether both carried faces hold the character (every printable Latin-1
 // character is in them; beyond that, only what the program's texts need).
 bool Hold(QChar character);
-
-// Registers the carried faces with the font database, read in place from the
-// resources. Call it once the application object exists and before any
-// window is created. Gives the number of faces registered.
-int Register();
 
 } // namespace carried_fonts

@@ -7,7 +7,9 @@
 // Unit2.h and Unit2.cpp its class.
 
 #include "ui/controls/advedit.h"
-#include "ui/controls/skinwidgets.h"
+#include "ui/controls/coolform.h"
+#include "ui/controls/label.h"
+#include "ui/controls/speedbutton.h"
 #include "ui_Unit2.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "core/regiondata.h"
 #include "ui/controls/advedit.h"
 #include "ui/controls/pictures.h"
-#include "ui/controls/skinwidgets.h"
+#include "ui/controls/coolform.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QBuffer>

@@ -3,6 +3,7 @@
 // separator) and the carried faces draw (both), and a number typed with them
 // into the Celsius field converts as anywhere else.
 
+#include "app/fontsetup.h"
 #include "ui/controls/carriedfonts.h"
 #include "ui/converter/Unit2.h"
 #include "tests/support/qt_warnings.h"

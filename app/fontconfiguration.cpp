@@ -1,4 +1,4 @@
-#include "ui/controls/fontconfiguration.h"
+#include "app/fontconfiguration.h"
 
 #include <fontconfig/fontconfig.h>
 

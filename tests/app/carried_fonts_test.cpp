@@ -10,6 +10,7 @@
 // drawn by a child process: this program run again with
 // CARRIED_FONTS_GRAB_INTO naming the folder for its grabs.
 
+#include "app/fontsetup.h"
 #include "app/startup.h"
 #include "app/translations.h"
 #include "ui/about/About.h"
