@@ -16,8 +16,9 @@ set -eu
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [CTEST_ARGUMENT...]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
-# shellcheck source=../tests/support/xserver.sh
-. "$(dirname "$0")/../tests/support/xserver.sh"
+support=$(cd "$(dirname "$0")/../tests/support" && pwd)
+# shellcheck source=../tests/support/cleanup.sh
+. "$support/cleanup.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-desktop.XXXXXX")
 watcher=""
@@ -25,20 +26,13 @@ program=""
 # The budget of every wait, in seconds.
 wait_seconds=${OSTRA_WAIT_SECONDS:-60}
 cleanup() {
-    status=$?
-    trap - EXIT INT TERM HUP
     for process in $program $watcher; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
-    xserver_stop
+    /usr/bin/python3 "$support/xserver.py" stop "$work"
     rm -rf "$work"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-trap 'exit 141' PIPE
+cleanup_on_exit cleanup
 
 mkdir "$work/home" "$work/tmp"
 mkdir -m 0700 "$work/runtime"
@@ -51,8 +45,8 @@ listing >"$work/before"
 
 # The desktop's display, and a watcher of every window made on it (and of
 # the root window's properties, for the marks below).
-xserver_start "$work" -screen 0 1280x800x24 || { echo "hostile desktop: no X server for the desktop" >&2; exit 1; }
-display=$xserver_display
+display=$(/usr/bin/python3 "$support/xserver.py" start "$work" -screen 0 1280x800x24) ||
+    { echo "hostile desktop: no X server for the desktop" >&2; exit 1; }
 # Appended to, so that emptying the log below makes the watcher write from
 # its new start (written at its old offset, the file would begin with NULs).
 DISPLAY=$display xev -root -event substructure -event property >>"$work/windows.log" 2>&1 &
