@@ -1,6 +1,9 @@
 #!/bin/sh
-# Runs a built test suite again from inside a desktop session that the tests
-# must neither use nor disturb:
+# Runs the tests of a built suite that a desktop could disturb (the label
+# desktop: those that start the program, a server or Qt widgets, or depend on
+# the display, the bus, the locale or the scale factor; cmake/Testing.cmake)
+# again from inside a desktop session that they must neither use nor
+# disturb:
 #
 #     sh .ci/hostile_desktop.sh BUILD_DIR [CTEST_ARGUMENT...]
 #
@@ -91,7 +94,7 @@ program=""
 mark _OSTRA_PROBED
 : >"$work/windows.log"
 
-echo "== the tests again, from a desktop session on $display (scale 2, German)"
+echo "== the desktop's tests again, from a desktop session on $display (scale 2, German)"
 status=0
 env -i PATH="$PATH" USER="${USER:-$(id -un)}" LOGNAME="${USER:-$(id -un)}" \
     HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" \
@@ -103,7 +106,7 @@ env -i PATH="$PATH" USER="${USER:-$(id -un)}" LOGNAME="${USER:-$(id -un)}" \
     QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 QT_STYLE_OVERRIDE=fusion \
     QT_IM_MODULE=ibus XMODIFIERS=@im=ibus GTK_IM_MODULE=ibus GTK_THEME=Adwaita:dark \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    dbus-run-session -- ctest --test-dir "$build" --output-on-failure "$@" || status=$?
+    dbus-run-session -- ctest --test-dir "$build" --output-on-failure -L desktop "$@" || status=$?
 
 mark _OSTRA_TESTED
 if grep -qE '^(CreateNotify|MapNotify)' "$work/windows.log"; then
