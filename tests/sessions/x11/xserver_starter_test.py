@@ -6,7 +6,8 @@ uses it, each given an Xvfb that plays a part on each start: it dies at once
 the real server. The starter must go on to the next start, give up after
 the last one with what the server said, and leave no process behind,
 whichever way it went; started from the command line, the server goes when
-the script that started it ends without stopping it.
+the script that started it ends without stopping it. The scripts' cleanup at
+exit (tests/support/cleanup.sh) stops the server however the script ends.
 
     run_isolated.py -- /usr/bin/python3 xserver_starter_test.py
 """
@@ -56,6 +57,31 @@ fi
 
 # A script that starts a server and ends without stopping it.
 FORGETFUL_SESSION = """"$2" "$1/xserver.py" start "$FAKE_DIR" -screen 0 640x480x24"""
+
+# A script that holds a server and stops it in its cleanup at exit, then
+# ends as its third argument says.
+CLEANUP_SESSION = """support=$1 python=$2
+. "$support/cleanup.sh"
+ended() {
+    "$python" "$support/xserver.py" stop "$FAKE_DIR"
+    echo "$status" >>"$FAKE_DIR/cleaned"
+}
+cleanup_on_exit ended
+display=$("$python" "$support/xserver.py" start "$FAKE_DIR" -screen 0 640x480x24)
+echo "display $display"
+eval "$3"
+echo "went on after: $3" >&2
+"""
+
+# How a script ends, and the status it must end with.
+ENDINGS = (
+    ("exit 3", 3),
+    ("false", 1),
+    ("kill -TERM $$", 143),
+    ("kill -INT $$", 130),
+    ("kill -HUP $$", 129),
+    ("kill -PIPE $$", 141),
+)
 
 # plan, whether a server must come up, what the starter's words must hold.
 CASES = (
@@ -175,6 +201,30 @@ def forgotten():
         fake.close()
 
 
+def cleaned_up(ending, wanted):
+    """The cleanup runs once, with the script's status, and the server has
+    gone when the script has."""
+    fake = Fake("real")
+    what = f"cleanup at exit, {ending}"
+    try:
+        done = subprocess.run(["sh", "-eu", "-c", CLEANUP_SESSION, "session", SUPPORT, sys.executable, ending],
+                              env=fake.env, capture_output=True, text=True, timeout=120)
+        said = done.stdout + done.stderr
+        check("display :" in done.stdout, f"{what}: the server came up" + ("" if "display :" in done.stdout else
+                                                                          f":\n{said}"))
+        check(done.returncode == wanted, f"{what}: the script ends with {wanted}: {done.returncode}")
+        try:
+            with open(os.path.join(fake.dir, "cleaned")) as f:
+                cleaned = f.read().split()
+        except OSError:
+            cleaned = []
+        check(cleaned == [str(wanted)], f"{what}: the cleanup ran once, with the status {wanted}: {cleaned}")
+        check(not fake.left(), f"{what}: the server has gone with the script: {fake.left()}")
+    finally:
+        subprocess.run([sys.executable, os.path.join(SUPPORT, "xserver.py"), "stop", fake.dir], timeout=120)
+        fake.close()
+
+
 def window_manager():
     """With openbox the start returns once it manages the screen; a manager
     that gives up fails the start, and takes its server with it. Without
@@ -214,6 +264,8 @@ def main():
         with_shell(*case)
         with_python(*case)
     forgotten()
+    for ending in ENDINGS:
+        cleaned_up(*ending)
     window_manager()
     print(f"x server starter: {len(FAILURES)} failed check(s)")
     return 1 if FAILURES else 0
