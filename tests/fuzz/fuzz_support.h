@@ -26,7 +26,7 @@ namespace fuzz {
 // -max_len=kLongInput and never makes one, and a run of its own with inputs
 // of up to 4096 bytes, a fifth as long (at least 5 s), keeps them explored.
 // run_fuzzers.sh, for make fuzz and the short runs in CTest alike, holds
-// these settings (its short_len must stay equal to kLongInput).
+// these settings, and reads kLongInput from here.
 inline constexpr std::size_t kLongInput = 48;
 
 // Takes bytes from the front; past the end every read gives zeros, so that

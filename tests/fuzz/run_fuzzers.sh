@@ -3,11 +3,11 @@
 # undefined-behaviour sanitizers), for make fuzz and for the short runs in
 # CTest alike. Runs each target on a scratch copy of its seed corpus (in
 # BUILD/fuzz-runs/<target>/) for SECONDS. The field rules and the read/format
-# targets take inputs of at most short_len (48) bytes there, and then have
-# LONG_SECONDS more with inputs of up to long_len (4096) bytes: only a long
-# input makes the runs of one character that give texts of thousands of
-# digits (kLongInput in fuzz_support.h, which must stay equal to short_len
-# here), and they cost each execution hundreds of times a short input's, so
+# targets take inputs of at most short_len bytes there (kLongInput, 48, read
+# from fuzz_support.h), and then have LONG_SECONDS more with inputs of up to
+# long_len (4096) bytes: only an input longer than kLongInput makes the runs
+# of one character that give texts of thousands of digits, and they cost
+# each execution hundreds of times a short input's, so
 # the long inputs have a run of their own instead of slowing every execution
 # of the main one. The region target, whose inputs are the region blocks
 # themselves, has one run with inputs of up to long_len bytes. Prints, per
@@ -46,7 +46,9 @@ long_seconds=${FUZZ_LONG_SECONDS:-$((seconds / 5 > 5 ? seconds / 5 : 5))}
 case "$long_seconds" in
     '' | *[!0-9]*) echo "FUZZ_LONG_SECONDS must be a number of seconds" >&2; exit 2 ;;
 esac
-short_len=48
+short_len=$(sed -n 's/^inline constexpr std::size_t kLongInput = \([0-9][0-9]*\);$/\1/p' \
+    "$root/tests/fuzz/fuzz_support.h")
+[ -n "$short_len" ] || { echo "$0: no kLongInput in tests/fuzz/fuzz_support.h" >&2; exit 1; }
 long_len=4096
 
 if ! $built; then
