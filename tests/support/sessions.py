@@ -89,13 +89,18 @@ def stored_region(path):
 class Form:
     """A stored form (a .ui file): the form's own place and size (geometry,
     and size alone) and each widget's in it (widgets, by name, with classes
-    by name), all as (x, y, width, height)."""
+    by name), all as (x, y, width, height). Where the form opens is its
+    Left and Top when it has them, else its geometry's corner."""
 
     def __init__(self, path):
         import xml.etree.ElementTree as ElementTree
         top = ElementTree.parse(path).getroot().find("widget")
-        self.geometry = self.rect(top)
-        self.size = self.geometry[2:]
+        x, y, width, height = self.rect(top)
+        left, top_edge = (top.find(f"./property[@name='{name}']/number") for name in ("Left", "Top"))
+        if left is not None and top_edge is not None:
+            x, y = int(left.text), int(top_edge.text)
+        self.geometry = (x, y, width, height)
+        self.size = (width, height)
         self.widgets, self.classes = {}, {}
         for widget in top.iter("widget"):
             rect = self.rect(widget)
