@@ -386,6 +386,20 @@ class X11Window(Program):
         start = (x + self.BULB[0], y + self.BULB[1])
         self.display.drag(start, (start[0] + dx, start[1] + dy), lambda: self.geometry()[:2] == (x + dx, y + dy))
 
+    def dragged(self, dx, dy, what):
+        """A drag on the bulb by (dx, dy): the window must have moved by as
+        much."""
+        before = self.geometry()
+        self.drag(dx, dy)
+        after = self.geometry()
+        check((after[0] - before[0], after[1] - before[1]) == (dx, dy), f"{what}: {before} -> {after}")
+
+    def ends_on_f3(self):
+        """F3 must end the program, with status 0."""
+        self.key("F3")
+        status = self.finish()
+        check(status == 0, f"F3 ends the program with status 0: {status}")
+
 
 class AccessibleProgram(Program):
     """The program under test, seen over the accessibility bus: its

@@ -103,6 +103,16 @@ class Converter(X11Window):
         others = [w for w in self.visible("ostra-varnik.exe") if w != self.window and self.geometry(w)[2:] == ABOUT.size]
         return others[0] if others else None
 
+    def about_box_opens_and_closes(self, shot):
+        """F1 opens the About box and Escape closes it (the keys after it
+        are for the converter: this waits until the box has gone)."""
+        self.key("F1")
+        check(bool(wait_for(self.about_box)), "F1 opens the About box")
+        if KEEP_SHOTS:
+            self.display.capture().save(os.path.join(KEEP_SHOTS, f"wine-{shot}-about.png"))
+        self.key("Escape")
+        check(bool(wait_for(lambda: not self.about_box())), "Escape closes the About box")
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -137,25 +147,12 @@ def english_session(display, wine, exe):
         app.key("Escape")
         app.expect(["0.00", "-273.15", "-459.67"], "Escape restores the Celsius field")
 
-        app.key("F1")
-        box = wait_for(app.about_box)
-        check(bool(box), "F1 opens the About box")
-        if KEEP_SHOTS:
-            display.capture().save(os.path.join(KEEP_SHOTS, "wine-english-about.png"))
-        app.key("Escape")
-        gone = wait_for(lambda: not app.about_box())
-        check(bool(gone), "Escape closes the About box")
+        app.about_box_opens_and_closes("english")
 
-        before = app.geometry()
-        app.drag(60, 40)
-        after = app.geometry()
-        check((after[0] - before[0], after[1] - before[1]) == (60, 40),
-              f"dragging the bulb moves the window: {before} -> {after}")
+        app.dragged(60, 40, "dragging the bulb moves the window")
         app.shaped(desktop, "English: after the drag")
 
-        app.key("F3")
-        status = app.finish()
-        check(status == 0, f"F3 ends the program with status 0: {status}")
+        app.ends_on_f3()
     finally:
         app.stop()
 
@@ -201,15 +198,8 @@ def german_session(display, wine, exe):
         # Reading a field takes the focus from the one typed in, which then
         # shows two decimals.
         app.expect(["274,65", "1,50", "34,70"], "a decimal comma typed")
-        app.key("F1")
-        check(bool(wait_for(app.about_box)), "F1 opens the About box")
-        if KEEP_SHOTS:
-            display.capture().save(os.path.join(KEEP_SHOTS, "wine-german-about.png"))
-        app.key("Escape")
-        # F3 is for the converter: it waits until the box has gone.
-        check(bool(wait_for(lambda: not app.about_box())), "Escape closes the About box")
-        app.key("F3")
-        check(app.finish() == 0, "F3 ends the program with status 0")
+        app.about_box_opens_and_closes("german")
+        app.ends_on_f3()
     finally:
         app.stop()
 

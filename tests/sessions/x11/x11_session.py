@@ -385,16 +385,10 @@ def session_with_window_manager():
         app.key("shift")
         app.expect(["648.15", "375.00", "707.00"], "the next key release synchronises")
 
-        before = app.geometry()
-        app.drag(60, 40)
-        after = app.geometry()
-        check((after[0] - before[0], after[1] - before[1]) == (60, 40),
-              f"dragging the bulb moves the window by the desktop's move: {before} -> {after}")
+        app.dragged(60, 40, "dragging the bulb moves the window by the desktop's move")
         app.shaped(desktop, "after the drag")
 
-        app.key("F3")
-        status = app.finish()
-        check(status == 0, f"F3 ends the program with status 0: {status}")
+        app.ends_on_f3()
         if TRACED:
             findings = trace.findings()
             check(not findings, "the program wrote no file and started nothing but the URL opener" +
