@@ -40,6 +40,8 @@ import sys
 import tempfile
 import time
 
+# Run as a command, it leaves no byte-compiled files in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sessions import WAIT, Frame, bare_environment, run, stop_process, wait_for
 
