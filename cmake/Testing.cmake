@@ -97,8 +97,8 @@ function(add_widget_test name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE startup test_support Qt6::Test)
-  ostra_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> LABELS desktop
-                 ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT})
+  ostra_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>
+                 ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT} LABELS desktop)
 endfunction()
 
 # A unit test (GoogleTest, no toolkit): each of its cases a test of its own in
