@@ -6,10 +6,11 @@ WERROR := $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
 
 # Each command installs what it needs itself (scripts/install-deps.sh, with
-# the command's own name: nothing is inherited from a step it runs), then
-# configures. Whether a build has the tests (CTest's BUILD_TESTING): `make
-# test` turns them on; `make run` builds without them, but leaves them in a
-# build folder that already has them.
+# the command's own set; configure and build take run's: nothing is
+# inherited from a step it runs), then configures and builds what it needs
+# (make deps only installs). Whether a build has the tests (CTest's
+# BUILD_TESTING): `make test` turns them on; `make run` builds without them,
+# but leaves them in a build folder that already has them.
 TESTING ?= $(shell grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null && echo ON || echo OFF)
 # The host's own Qt tools (for the Windows cross-build): where this machine
 # keeps CMake's package files.
@@ -53,8 +54,10 @@ test:
 	$(call configure_build,ON)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
-# Every test again, built with the address (leaks included) and
-# undefined-behaviour sanitizers; any report fails the run.
+# The tests again, built with the address (leaks included) and
+# undefined-behaviour sanitizers; any report fails the run. All of them but
+# the two a sanitizer build cannot run: valgrind's session and the hardening
+# check (and the X11 session runs without strace).
 SANITIZE_DIR ?= build-sanitize
 sanitize:
 	@sh scripts/install-deps.sh sanitize
@@ -65,14 +68,17 @@ sanitize:
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure --parallel $(JOBS)
 
-# The fuzz targets (Clang, libFuzzer, sanitizers), each for FUZZ_SECONDS on a
-# scratch copy of its seed corpus, then (the field rules and the read/format
-# target) for FUZZ_LONG_SECONDS more with long inputs (a fifth of
-# FUZZ_SECONDS, at least 5, by default), with executions and coverage printed.
+# The fuzz targets (Clang, libFuzzer, sanitizers), through
+# tests/fuzz/run_fuzzers.sh (which has every setting of a run), each for
+# FUZZ_SECONDS on a scratch copy of its seed corpus, then (the field rules
+# and the read/format target) for FUZZ_LONG_SECONDS more with long inputs (a
+# fifth of FUZZ_SECONDS, at least 5, by default), with executions and
+# coverage printed.
 FUZZ_SECONDS ?= 60
 FUZZ_LONG_SECONDS ?=
-# FUZZ_SEED=n makes the runs repeat the same inputs (CI sets it); without it
-# every run explores afresh.
+# FUZZ_SEED=n makes a run try the inputs of the last run with that seed again,
+# as far as both get in their time (CI sets it); without it every run
+# explores afresh.
 FUZZ_SEED ?=
 fuzz:
 	@sh scripts/install-deps.sh fuzz

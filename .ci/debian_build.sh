@@ -38,21 +38,17 @@ dsc=$(ls "$packages"/ostra-varnik_*.dsc 2>/dev/null | head -n 1)
 architecture=$(dpkg --print-architecture)
 version=$(sed -n 's/^Version: //p' "$dsc")
 upstream=${version%-*}
+# shellcheck source=../tests/support/cleanup.sh
+. tests/support/cleanup.sh
 # shellcheck source=../tests/support/debian_root.sh
 . tests/support/debian_root.sh
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-debian-build.XXXXXX")
 root=$work/root
 cleanup() {
-    status=$?
-    trap - EXIT INT TERM HUP
     debian_root_remove "$work" "$root" "debian build"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+cleanup_on_exit cleanup
 
 say() { echo "debian build: $*"; }
 fail() { echo "debian build: FAIL: $*" >&2; exit 1; }

@@ -27,8 +27,8 @@ for tool in mmdebstrap unshare Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 ||
         { echo "$0: $tool is missing (sh scripts/install-deps.sh fresh-root)" >&2; exit 1; }
 done
-# shellcheck source=../tests/support/xserver.sh
-. tests/support/xserver.sh
+# shellcheck source=../tests/support/cleanup.sh
+. tests/support/cleanup.sh
 # shellcheck source=../tests/support/debian_root.sh
 . tests/support/debian_root.sh
 
@@ -36,20 +36,15 @@ wait_budget=${OSTRA_WAIT_SECONDS:-60}
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-fresh-root.XXXXXX")
 root=$work/root
 inside=""
+xserver=tests/support/xserver.py
 cleanup() {
-    status=$?
-    trap - EXIT INT TERM HUP
     for process in $inside; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
-    xserver_stop
+    /usr/bin/python3 "$xserver" stop "$work"
     debian_root_remove "$work" "$root" "fresh root"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+cleanup_on_exit cleanup
 
 say() { echo "fresh root: $*"; }
 fail() { echo "fresh root: FAIL: $*" >&2; exit 1; }
@@ -75,7 +70,8 @@ say "cloned $(git -C "$source" rev-parse --short HEAD) into the root"
 for command in "$@"; do
     case "$command" in
         run)
-            xserver_start "$work" -screen 0 1024x768x24 || fail "no X server for the desktop"
+            xserver_display=$(/usr/bin/python3 "$xserver" start "$work" -screen 0 1024x768x24) ||
+                fail "no X server for the desktop"
             say "make run on $xserver_display"
             (in_root sh -c "cd /root/ostra-varnik && DISPLAY=$xserver_display make run") \
                 >"$work/run.log" 2>&1 &
@@ -105,7 +101,7 @@ for command in "$@"; do
             inside=""
             [ "$status" -eq 0 ] || { tail -n 40 "$work/run.log" >&2; fail "make run ended with status $status"; }
             grep '^Installing for' "$work/run.log" | sed 's/^/fresh root: make run: /' || true
-            xserver_stop
+            /usr/bin/python3 "$xserver" stop "$work"
             say "make run: built, the window mapped, F3 ended it ($(elapsed))"
             ;;
         test)

@@ -1,6 +1,9 @@
 #!/bin/sh
-# Runs a built test suite again from inside a desktop session that the tests
-# must neither use nor disturb:
+# Runs the tests of a built suite that a desktop could disturb (the label
+# desktop: those that start the program, a server or Qt widgets, or depend on
+# the display, the bus, the locale or the scale factor; cmake/Testing.cmake)
+# again from inside a desktop session that they must neither use nor
+# disturb:
 #
 #     sh .ci/hostile_desktop.sh BUILD_DIR [CTEST_ARGUMENT...]
 #
@@ -16,8 +19,9 @@ set -eu
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [CTEST_ARGUMENT...]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 shift
-# shellcheck source=../tests/support/xserver.sh
-. "$(dirname "$0")/../tests/support/xserver.sh"
+support=$(cd "$(dirname "$0")/../tests/support" && pwd)
+# shellcheck source=../tests/support/cleanup.sh
+. "$support/cleanup.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-desktop.XXXXXX")
 watcher=""
@@ -25,20 +29,13 @@ program=""
 # The budget of every wait, in seconds.
 wait_seconds=${OSTRA_WAIT_SECONDS:-60}
 cleanup() {
-    status=$?
-    trap - EXIT INT TERM HUP
     for process in $program $watcher; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
-    xserver_stop
+    /usr/bin/python3 "$support/xserver.py" stop "$work"
     rm -rf "$work"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-trap 'exit 141' PIPE
+cleanup_on_exit cleanup
 
 mkdir "$work/home" "$work/tmp"
 mkdir -m 0700 "$work/runtime"
@@ -51,8 +48,8 @@ listing >"$work/before"
 
 # The desktop's display, and a watcher of every window made on it (and of
 # the root window's properties, for the marks below).
-xserver_start "$work" -screen 0 1280x800x24 || { echo "hostile desktop: no X server for the desktop" >&2; exit 1; }
-display=$xserver_display
+display=$(/usr/bin/python3 "$support/xserver.py" start "$work" -screen 0 1280x800x24) ||
+    { echo "hostile desktop: no X server for the desktop" >&2; exit 1; }
 # Appended to, so that emptying the log below makes the watcher write from
 # its new start (written at its old offset, the file would begin with NULs).
 DISPLAY=$display xev -root -event substructure -event property >>"$work/windows.log" 2>&1 &
@@ -97,7 +94,7 @@ program=""
 mark _OSTRA_PROBED
 : >"$work/windows.log"
 
-echo "== the tests again, from a desktop session on $display (scale 2, German)"
+echo "== the desktop's tests again, from a desktop session on $display (scale 2, German)"
 status=0
 env -i PATH="$PATH" USER="${USER:-$(id -un)}" LOGNAME="${USER:-$(id -un)}" \
     HOME="$work/home" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" \
@@ -109,7 +106,7 @@ env -i PATH="$PATH" USER="${USER:-$(id -un)}" LOGNAME="${USER:-$(id -un)}" \
     QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 QT_STYLE_OVERRIDE=fusion \
     QT_IM_MODULE=ibus XMODIFIERS=@im=ibus GTK_IM_MODULE=ibus GTK_THEME=Adwaita:dark \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    dbus-run-session -- ctest --test-dir "$build" --output-on-failure "$@" || status=$?
+    dbus-run-session -- ctest --test-dir "$build" --output-on-failure -L desktop "$@" || status=$?
 
 mark _OSTRA_TESTED
 if grep -qE '^(CreateNotify|MapNotify)' "$work/windows.log"; then

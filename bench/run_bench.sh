@@ -38,8 +38,8 @@ fi
 ours=$build/app/ostra-varnik
 bare=$build/bench/bare-window
 watch=$build/bench/startup-watch
-# shellcheck source=../tests/support/xserver.sh
-. "$root/tests/support/xserver.sh"
+# shellcheck source=../tests/support/cleanup.sh
+. "$root/tests/support/cleanup.sh"
 work=$(mktemp -d)
 weston_pid=""
 mutter_pid=""
@@ -48,18 +48,17 @@ cleanup() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    xserver_stop
+    /usr/bin/python3 "$root/tests/support/xserver.py" stop "$work"
     rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 143' TERM
-# Interrupted, the script stops there (the EXIT trap cleans up) instead of
-# going on without its work folder.
-trap 'exit 130' INT
+# Interrupted, the script stops there (the cleanup runs) instead of going
+# on without its work folder.
+cleanup_on_exit cleanup
 
 # One server for every run.
-xserver_start "$work" -screen 0 1024x768x24 || { echo "run_bench.sh: no X server to time on" >&2; exit 1; }
-export DISPLAY="$xserver_display" QT_QPA_PLATFORM=xcb LC_ALL="$locale" LANG="$locale"
+display=$(/usr/bin/python3 "$root/tests/support/xserver.py" start "$work" -screen 0 1024x768x24) ||
+    { echo "run_bench.sh: no X server to time on" >&2; exit 1; }
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL="$locale" LANG="$locale"
 unset WAYLAND_DISPLAY || true
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"

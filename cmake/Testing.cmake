@@ -8,6 +8,11 @@
 #                  [ENVIRONMENT NAME=VALUE...] [BUS] [TIMEOUT seconds]
 #                  [LABELS label...] [RUN_SERIAL])
 #
+# A test that a desktop session could disturb (it starts the program, a
+# server or Qt widgets, or depends on the display, the bus, the locale or the
+# scale factor) has the label desktop: .ci/hostile_desktop.sh runs those
+# again from inside a hostile desktop session.
+#
 # TIMEOUT (default 120) bounds the test itself: when it runs out, the
 # wrapper ends every process the test started and removes its folders; CTest's
 # own timeout, a little later, is only the last resort.
@@ -84,7 +89,7 @@ endfunction()
 
 # A widget test: a QtTest program linked with the program's start-up, run on
 # Qt's offscreen platform in the C locale unless ENVIRONMENT says otherwise
-# (a later NAME=VALUE wins).
+# (a later NAME=VALUE wins). Labelled desktop.
 #
 #   add_widget_test(name source... [ENVIRONMENT NAME=VALUE...])
 function(add_widget_test name)
@@ -95,17 +100,22 @@ function(add_widget_test name)
   # The stored forms, which tests read what they need of (program_windows.h).
   target_compile_definitions(${name} PRIVATE OSTRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ostra_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>
-                 ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT})
+                 ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT} LABELS desktop)
 endfunction()
 
 # A unit test (GoogleTest, no toolkit): each of its cases a test of its own in
 # the Linux build; in the Windows build the whole program, run under Wine in
 # a prefix of its own (tests/sessions/windows/wine_run.py), so that the
 # arithmetic is proven on the platform it is built for.
+#
+#   ostra_add_unit_test(target [LABELS label...])
 function(ostra_add_unit_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS")
   if(WIN32)
-    ostra_add_test(NAME ${target}_under_wine TIMEOUT 300 LABELS windows
+    ostra_add_test(NAME ${target}_under_wine TIMEOUT 300 LABELS windows ${arg_LABELS}
       COMMAND ${OSTRA_PYTHON} ${PROJECT_SOURCE_DIR}/tests/sessions/windows/wine_run.py $<TARGET_FILE:${target}>)
+  elseif(arg_LABELS)
+    gtest_discover_tests(${target} PROPERTIES LABELS "${arg_LABELS}")
   else()
     gtest_discover_tests(${target})
   endif()

@@ -69,10 +69,10 @@ TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
   python3-gi python3-xlib fonts-dejavu-core"
 FUZZ="clang libclang-rt-14-dev"
-BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev xvfb x11-utils dbus-daemon valgrind weston mutter"
+BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev python3 xvfb x11-utils dbus-daemon valgrind weston mutter"
 PACKAGE="build-essential dpkg-dev debhelper xz-utils"
-PACKAGE_CHECK="mmdebstrap xvfb x11-apps imagemagick"
-FRESH_ROOT="mmdebstrap util-linux git xvfb x11-xkb-utils xdotool"
+PACKAGE_CHECK="mmdebstrap python3 xvfb x11-apps imagemagick"
+FRESH_ROOT="mmdebstrap util-linux git python3 xvfb x11-xkb-utils xdotool"
 DEBIAN_BUILD="mmdebstrap util-linux diffoscope-minimal"
 REPRODUCIBLE="git util-linux diffoscope-minimal"
 WINDOWS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

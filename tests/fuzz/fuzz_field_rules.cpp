@@ -18,7 +18,9 @@
 //                                 H extends the selection)
 //     p L text   paste      q L C D  paste C and a run of (L + 1) * 40 D
 //                           (of L % 16 + 1 D in an input of at most
-//                           fuzz::kLongInput bytes)
+//                           fuzz::kLongInput bytes, which is all the main
+//                           run makes; C left out when it is a digit, D
+//                           taken as '0' + D % 10 when it is none)
 //     z  paste without clipboard text       Z  paste an empty text
 //     t L text   assign the text
 //     w 8 bytes  write a double's bits      v I  write a special value
@@ -51,8 +53,9 @@ constexpr int kMaxSteps = 600;
 constexpr std::size_t kLongText = 128;
 
 // Characters that appear in regional settings, in pasted text or on keys,
-// picked by one byte: ASCII stays ASCII, 0x80.. picks from here, 0xff takes
-// the next two bytes as the unit, anything else is Latin-1.
+// picked by one byte (fuzz::UnitFrom): ASCII stays ASCII, 0x80 and 0x81 are
+// the separators in force, 0x82.. pick from here, 0xff takes the next two
+// bytes as the unit, anything else is Latin-1.
 constexpr std::array<char16_t, 20> kUnusual = {
     u'\u202f', u'\u00a0', u'\u066b', u'\u066c', u'\u2019', u'\u2009', u'\u2212', u'\u0660', u'\uff10', u'\uff0e',
     u'\ufeff', u'\uffff', u'\xd800', u'\xdfff', u'\u00b7', u'\u02bc', u'\u0000', u'\u0008', u'\u000d', u'\u0009'};
@@ -108,11 +111,8 @@ Separators PairFrom(fuzz::Reader& in)
         return {u',', u'.'};
     case 2:
         return kPairs[in.byte() % kPairs.size()];
-    case 3: {
-        const char16_t decimal = in.unit();
-        const char16_t thousands = in.unit();
-        return {decimal, thousands};
-    }
+    case 3:
+        return fuzz::AnyPair(in);
     default:
         break;
     }

@@ -6,9 +6,10 @@
 //               any other byte picks a pair from a list by its value.
 //   text:       ASCII bytes stand for themselves; 0x80 is the decimal and
 //               0x81 the thousands separator, 0x82.. unusual characters,
-//               0xfd N B a run of (N + 1) * 64 of the character B (in an
-//               input of more than fuzz::kLongInput bytes; in a shorter one
-//               0xfd stands for itself), 0xff the next two bytes as one unit;
+//               0xfd N B a run of (N + 1) * 64 of the character B, "9" for
+//               B 0 (in an input of more than fuzz::kLongInput bytes, which
+//               only the run with long inputs makes; in a shorter one 0xfd
+//               stands for itself), 0xff the next two bytes as one unit;
 //               0x00 ends the text.
 //   value record: a mode byte (kind = byte % 6, precision = byte / 6 % 5)
 //               and ten bytes for the value, see ValueFrom().
@@ -52,11 +53,8 @@ Separators PairFrom(fuzz::Reader& in)
         return kPairs[0];
     if (b == 'C')
         return kPairs[1];
-    if (b == 'X') {
-        const char16_t decimal = in.unit();
-        const char16_t thousands = in.unit();
-        return {decimal, thousands};
-    }
+    if (b == 'X')
+        return fuzz::AnyPair(in);
     return kPairs[b % kPairs.size()];
 }
 

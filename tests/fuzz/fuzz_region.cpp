@@ -2,7 +2,9 @@
 // is taken must describe a sane region and must be exactly what Serialise
 // writes for it; nothing may be read past the end of the data. Its
 // rectangles then become the boxes the window is cut to, as the skin makes
-// them, and no edge, width or height may overflow on the way.
+// them, and no edge, width or height may overflow on the way. Its inputs are
+// the blocks themselves: run_fuzzers.sh gives it one run, with inputs of up
+// to 4096 bytes (room for some 250 rectangles), and none with short ones.
 
 #include "core/regiondata.h"
 

@@ -22,9 +22,11 @@ namespace fuzz {
 // an execution hundreds of times dearer than a short text does, and reach
 // code of their own only past some 4,900 digits (where a number leaves the
 // extended range or underflows it). So they are made only from an input
-// longer than kLongInput bytes: the main fuzzing runs with
-// -max_len=kLongInput and never makes one, and a run of its own with long
-// inputs keeps them explored (run_fuzzers.sh, run_short.cmake).
+// longer than kLongInput bytes: the main run of a target gives libFuzzer
+// -max_len=kLongInput and never makes one, and a run of its own with inputs
+// of up to 4096 bytes, a fifth as long (at least 5 s), keeps them explored.
+// run_fuzzers.sh, for make fuzz and the short runs in CTest alike, holds
+// these settings, and reads kLongInput from here.
 inline constexpr std::size_t kLongInput = 48;
 
 // Takes bytes from the front; past the end every read gives zeros, so that
@@ -68,6 +70,15 @@ private:
     std::size_t size_;
     std::size_t position_ = 0;
 };
+
+// Any pair: the next two UTF-16 units, the decimal and the thousands
+// separator.
+inline numeric_field::Separators AnyPair(Reader& in)
+{
+    const char16_t decimal = in.unit();
+    const char16_t thousands = in.unit();
+    return {decimal, thousands};
+}
 
 // Texts in reports, as the unit tests print them.
 using numeric_field::Printable;

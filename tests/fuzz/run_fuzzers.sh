@@ -1,27 +1,40 @@
 #!/bin/sh
-# Builds the fuzz targets (Clang, libFuzzer, address and undefined-behaviour
-# sanitizers) in build-fuzz/ and runs each on a scratch copy of its seed
-# corpus for SECONDS. The field rules and the read/format targets take
-# inputs of at most 48 bytes there, and then have LONG_SECONDS more with
-# inputs of up to 4096 bytes: only a long input makes the runs of one
-# character that give texts of thousands of digits (kLongInput in
-# fuzz_support.h, which must stay equal to short_len here), and they cost
-# each execution hundreds of times a short input's, so the long inputs have
-# a run of their own instead of slowing every execution of the main one.
-# The region target, whose inputs are the region blocks themselves, has
-# one run with inputs of up to 4096 bytes. Prints,
-# per target and run, the inputs run, the speed, and the coverage libFuzzer
-# reached; a crash leaves its input in build-fuzz/fuzz-runs/<target>/ and
-# makes the script fail.
+# The one driver of the fuzz targets (Clang, libFuzzer, address and
+# undefined-behaviour sanitizers), for make fuzz and for the short runs in
+# CTest alike. Runs each target on a scratch copy of its seed corpus (in
+# BUILD/fuzz-runs/<target>/) for SECONDS. The field rules and the read/format
+# targets take inputs of at most short_len bytes there (kLongInput, 48, read
+# from fuzz_support.h), and then have LONG_SECONDS more with inputs of up to
+# long_len (4096) bytes: only an input longer than kLongInput makes the runs
+# of one character that give texts of thousands of digits, and they cost
+# each execution hundreds of times a short input's, so
+# the long inputs have a run of their own instead of slowing every execution
+# of the main one. The region target, whose inputs are the region blocks
+# themselves, has one run with inputs of up to long_len bytes. Prints, per
+# target and run, the inputs run, the speed, and the coverage libFuzzer
+# reached; a crash leaves its input in BUILD/fuzz-runs/<target>/artifacts/
+# and makes the script fail.
 #
 #   sh tests/fuzz/run_fuzzers.sh SECONDS [TARGET...]
+#       (make fuzz) configures and builds the targets in build-fuzz/ first.
+#   sh tests/fuzz/run_fuzzers.sh --built BUILD SECONDS [TARGET...]
+#       (the fuzz_*_short tests) runs the targets already built in BUILD.
 #
 # FUZZ_SEED=n in the environment gives libFuzzer that seed, so that a run
 # repeats the inputs of the last one with the same seed; FUZZ_LONG_SECONDS=n
 # sets LONG_SECONDS (a fifth of SECONDS by default, at least 5).
 set -eu
 
-usage="usage: $0 SECONDS [fuzz_field_rules|fuzz_read_format|fuzz_region ...]"
+usage="usage: $0 [--built BUILD] SECONDS [fuzz_field_rules|fuzz_read_format|fuzz_region ...]"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$root/build-fuzz
+built=false
+if [ "${1:-}" = --built ]; then
+    [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+    build=$(cd "$2" && pwd)
+    built=true
+    shift 2
+fi
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 seconds=$1
 shift
@@ -33,32 +46,32 @@ long_seconds=${FUZZ_LONG_SECONDS:-$((seconds / 5 > 5 ? seconds / 5 : 5))}
 case "$long_seconds" in
     '' | *[!0-9]*) echo "FUZZ_LONG_SECONDS must be a number of seconds" >&2; exit 2 ;;
 esac
-short_len=48
+short_len=$(sed -n 's/^inline constexpr std::size_t kLongInput = \([0-9][0-9]*\);$/\1/p' \
+    "$root/tests/fuzz/fuzz_support.h")
+[ -n "$short_len" ] || { echo "$0: no kLongInput in tests/fuzz/fuzz_support.h" >&2; exit 1; }
 long_len=4096
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$root/build-fuzz
-
-command -v clang++ >/dev/null 2>&1 || {
-    echo "clang++ not found: install the Debian packages clang and libclang-rt-14-dev" >&2
-    exit 1
-}
-
-configure() {
-    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRA_FUZZ=ON -DBUILD_TESTING=OFF
-}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    configure
-elif ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$build/CMakeCache.txt"; then
-    echo "$build was configured with another compiler; remove it and run again" >&2
-    exit 1
-elif ! grep -q '^OSTRA_FUZZ:BOOL=ON' "$build/CMakeCache.txt" ||
-     ! grep -q '^BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt"; then
-    configure
+if ! $built; then
+    command -v clang++ >/dev/null 2>&1 || {
+        echo "clang++ not found: install the Debian packages clang and libclang-rt-14-dev" >&2
+        exit 1
+    }
+    configure() {
+        CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRA_FUZZ=ON -DBUILD_TESTING=OFF
+    }
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        configure
+    elif ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$build/CMakeCache.txt"; then
+        echo "$build was configured with another compiler; remove it and run again" >&2
+        exit 1
+    elif ! grep -q '^OSTRA_FUZZ:BOOL=ON' "$build/CMakeCache.txt" ||
+         ! grep -q '^BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt"; then
+        configure
+    fi
+    # shellcheck disable=SC2086
+    cmake --build "$build" --target $targets
 fi
-# shellcheck disable=SC2086
-cmake --build "$build" --target $targets
 
 # A freed block stays poisoned until 16 MB more have been freed after it:
 # one execution frees far less, so a use after free is still caught, while

@@ -28,33 +28,27 @@ for tool in mmdebstrap Xvfb xwd convert compare; do
         { echo "$0: $tool is missing (sh scripts/install-deps.sh package-check)" >&2; exit 1; }
 done
 
-# shellcheck source=../support/xserver.sh
-. "$(dirname "$0")/../support/xserver.sh"
+support=$(cd "$(dirname "$0")/../support" && pwd)
+# shellcheck source=../support/cleanup.sh
+. "$support/cleanup.sh"
 # shellcheck source=../support/debian_root.sh
-. "$(dirname "$0")/../support/debian_root.sh"
+. "$support/debian_root.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-package-check.XXXXXX")
 root=$work/root
 program=""
 mounted=""
 cleanup() {
-    status=$?
-    trap - EXIT INT TERM HUP
     for process in $program; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
-    xserver_stop
+    /usr/bin/python3 "$support/xserver.py" stop "$work"
     for point in $mounted; do
         umount -l "$point" 2>/dev/null || true
     done
     # Nothing may still be mounted below the root before it is removed.
     debian_root_remove "$work" "$root" "package check"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-trap 'exit 141' PIPE
+cleanup_on_exit cleanup
 
 say() { echo "package check: $*"; }
 fail() { echo "package check: FAIL: $*" >&2; exit 1; }
@@ -81,9 +75,6 @@ say "ostra-varnik --version: $version"
 # A bare X server (no window manager) for the installed program and one for
 # the build tree's, the same size. The programs inside the root reach it by
 # its abstract socket; /proc is there for Qt.
-start_server() {
-    xserver_start "$work" -screen 0 1024x768x24 || fail "no X server for the $1 program"
-}
 mount -t proc proc "$root/proc"
 mounted="$root/proc"
 mkdir -m 0700 "$root/tmp/runtime"
@@ -119,8 +110,8 @@ wait_for_window() {
     done
 }
 
-start_server installed
-installed_display=$xserver_display
+installed_display=$(/usr/bin/python3 "$support/xserver.py" start "$work" -screen 0 1024x768x24) ||
+    fail "no X server for the installed program"
 say "starting the installed program on a bare Xvfb ($installed_display)"
 chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime \
     DISPLAY="$installed_display" /usr/bin/ostra-varnik >"$work/installed.out" 2>"$work/installed.err" &
@@ -139,8 +130,8 @@ program=""
 [ ! -s "$work/installed.out" ] || fail "the installed program printed: $(cat "$work/installed.out")"
 say "the installed program said nothing on stderr"
 
-start_server built
-built_display=$xserver_display
+built_display=$(/usr/bin/python3 "$support/xserver.py" start "$work" -screen 0 1024x768x24) ||
+    fail "no X server for the build tree's program"
 mkdir -m 0700 "$work/runtime"
 env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" \
     DISPLAY="$built_display" QT_QPA_PLATFORM=xcb "$built" >/dev/null 2>&1 &

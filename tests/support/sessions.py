@@ -1,6 +1,9 @@
 """What the end-to-end sessions share: checks that are counted rather than
 stopping the session at the first failure, bounded waits, processes ended
-within bounds, and an environment made from the test wrapper's own.
+within bounds, an environment made from the test wrapper's own, the stored
+forms' geometry (Form), the skin a window must show (Skin), and the driver of
+the program's window on an X server (X11Window), which the X11 session and
+the Wine session build on.
 
 Every wait for something that must happen (a window shown, a server
 answering, a field on the accessibility bus) has the same budget, WAIT
@@ -8,11 +11,17 @@ seconds: the build's OSTRA_TEST_WAIT, which the test wrapper passes on as
 OSTRA_WAIT_SECONDS. A passing test never waits it out; it is what a loaded
 machine may take, not what a quiet one does."""
 import os
+import re
 import subprocess
 import time
 
 FAILURES = []
 WAIT = float(os.environ.get("OSTRA_WAIT_SECONDS", "60"))
+# The source tree, which the sessions read the forms and the resources from.
+SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+RESOURCES = os.path.join(SOURCE, "resources")
+CONVERTER_UI = os.path.join(SOURCE, "ui", "converter", "Unit2.ui")
+ABOUT_UI = os.path.join(SOURCE, "ui", "about", "About.ui")
 
 
 def check(condition, what):
@@ -77,18 +86,48 @@ def stored_region(path):
     return [struct.unpack_from("<4i", data, 36 + 16 * i) for i in range(count)]
 
 
+class Form:
+    """A stored form (a .ui file): the form's own place and size (geometry,
+    and size alone) and each widget's in it (widgets, by name, with classes
+    by name), all as (x, y, width, height). Where the form opens is its
+    Left and Top when it has them, else its geometry's corner."""
+
+    def __init__(self, path):
+        import xml.etree.ElementTree as ElementTree
+        top = ElementTree.parse(path).getroot().find("widget")
+        x, y, width, height = self.rect(top)
+        left, top_edge = (top.find(f"./property[@name='{name}']/number") for name in ("Left", "Top"))
+        if left is not None and top_edge is not None:
+            x, y = int(left.text), int(top_edge.text)
+        self.geometry = (x, y, width, height)
+        self.size = (width, height)
+        self.widgets, self.classes = {}, {}
+        for widget in top.iter("widget"):
+            rect = self.rect(widget)
+            if widget is not top and rect is not None:
+                self.widgets[widget.get("name")] = rect
+                self.classes[widget.get("name")] = widget.get("class")
+
+    @staticmethod
+    def rect(widget):
+        rect = widget.find("./property[@name='geometry']/rect")
+        return None if rect is None else tuple(int(rect.find(n).text) for n in ("x", "y", "width", "height"))
+
+    def middle(self, name):
+        """A widget's middle, in the form."""
+        x, y, width, height = self.widgets[name]
+        return x + width // 2, y + height // 2
+
+
+CONVERTER = Form(CONVERTER_UI)
+ABOUT = Form(ABOUT_UI)
+
+
 def covered_by_controls(form):
     """The rectangles (left, top, width, height) of the converter's controls,
     from its stored description: the skin shows everywhere else."""
-    import xml.etree.ElementTree as ElementTree
-    rects = []
-    for widget in ElementTree.parse(form).getroot().iter("widget"):
-        if widget.get("class") in ("TCoolForm", "QWidget"):
-            continue
-        rect = widget.find("./property[@name='geometry']/rect")
-        if rect is not None:
-            rects.append(tuple(int(rect.find(n).text) for n in ("x", "y", "width", "height")))
-    return rects
+    form = Form(form)
+    return [rect for name, rect in form.widgets.items() if form.classes[name] not in ("TCoolForm", "QWidget")]
 
 
 def bitmap_pixels(path):
@@ -264,7 +303,105 @@ class Skin:
                                  f"({count} pixel(s) otherwise{': ' if found else ''}{found[:3]})")
 
 
-class AccessibleProgram:
+class Program:
+    """The program under test, as a process: a subclass sets process and
+    says how to stop it."""
+
+    process = None
+
+    def finish(self):
+        """Waits for the program to end by itself; ends it if it does not.
+        Returns its status, or None when it had to be ended."""
+        try:
+            return self.process.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            return None
+        finally:
+            self.stop()
+
+    def stop(self):
+        raise NotImplementedError
+
+
+class X11Window(Program):
+    """The program's window on an X server of ours (an XServer, display):
+    found by its class, its place from xwininfo, keys and text from xdotool
+    (each followed by a pause of SETTLE seconds for the program to take
+    them), its shape against the converter's skin, and a drag on its bulb.
+    A subclass sets window, and says how to find it and how to stop."""
+
+    display = None
+    window = None
+    KEY_DELAY, TYPE_DELAY, SETTLE = 30, 40, 0.15
+    # Where a press takes the window along: the bulb, between the buttons
+    # (part of the skin's picture, not a control of the form).
+    BULB = (100, 300)
+    SKIN = None
+    KEEP_SHOTS = None
+    SHOTS = "x11"
+
+    def visible(self, classname):
+        """The ids of the shown windows of that class, in the order xdotool
+        gives them; none when the search finds none."""
+        try:
+            return self.display.tool("xdotool", "search", "--onlyvisible", "--classname", classname).split()
+        except subprocess.CalledProcessError:
+            return []
+
+    def geometry(self, window=None):
+        """A window's place and size on the screen (the program's own window
+        unless another is named), as (x, y, width, height)."""
+        info = self.display.tool("xwininfo", "-id", window or self.window)
+        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
+        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
+        return x, y, w, h
+
+    def key(self, *keys):
+        self.display.tool("xdotool", "key", "--delay", str(self.KEY_DELAY), *keys)
+        time.sleep(self.SETTLE)
+
+    def type(self, text):
+        self.display.tool("xdotool", "type", "--delay", str(self.TYPE_DELAY), "--", text)
+        time.sleep(self.SETTLE)
+
+    def shaped(self, desktop, what):
+        """Outside the shape the screen shows the desktop behind the window,
+        inside it the skin, once the program has drawn it (a window maps a
+        moment before it is drawn into)."""
+        x, y, _, _ = self.geometry()
+        frame = self.SKIN.drawn(self.display.capture, desktop, (x, y), 1)
+        if self.KEEP_SHOTS:
+            frame.save(os.path.join(self.KEEP_SHOTS, f"{self.SHOTS}-" +
+                                    re.sub(r"[^a-z0-9]+", "-", what.lower()).strip("-") + ".png"))
+        self.SKIN.check(frame, desktop, (x, y), 1, what)
+
+    def drag(self, dx, dy):
+        """A drag on the bulb, let go once the window has moved by it (a
+        mover that takes the drag up late, a window manager or Wine, has
+        the drag's motions made again until it has) or the budget is
+        spent."""
+        x, y, _, _ = self.geometry()
+        start = (x + self.BULB[0], y + self.BULB[1])
+        self.display.drag(start, (start[0] + dx, start[1] + dy), lambda: self.geometry()[:2] == (x + dx, y + dy))
+
+    def dragged(self, dx, dy, what):
+        """A drag on the bulb by (dx, dy): the window must have moved by as
+        much."""
+        before = self.geometry()
+        self.drag(dx, dy)
+        after = self.geometry()
+        check((after[0] - before[0], after[1] - before[1]) == (dx, dy), f"{what}: {before} -> {after}")
+
+    def ends_on_f3(self):
+        """F3 must end the program, with status 0."""
+        self.key("F3")
+        status = self.finish()
+        check(status == 0, f"F3 ends the program with status 0: {status}")
+
+
+class AccessibleProgram(Program):
     """The program under test, seen over the accessibility bus: its
     application (by name and process id), its controls and its fields'
     texts. A subclass sets process and pid, and says how to stop it."""
@@ -306,16 +443,3 @@ class AccessibleProgram:
     def expect(self, wanted, what):
         got = wait_for(lambda: self.texts() == wanted and self.texts()) or self.texts()
         check(got == wanted, f"{what}: {got} (wanted {wanted})")
-
-    def finish(self):
-        """Waits for the program to end by itself; ends it if it does not.
-        Returns its status, or None when it had to be ended."""
-        try:
-            return self.process.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            return None
-        finally:
-            self.stop()
-
-    def stop(self):
-        raise NotImplementedError

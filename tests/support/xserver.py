@@ -1,5 +1,5 @@
-"""An Xvfb of the test's own, optionally with a window manager on it: the
-same start as tests/support/xserver.sh gives the shell scripts.
+"""An Xvfb of the test's own, optionally with a window manager on it, for the
+Python sessions and, through its command line, for the shell scripts.
 
     with XServer("-screen", "0", "1024x768x24", window_manager=True) as x:
         x.tool("xdotool", "getdisplaygeometry")
@@ -14,14 +14,35 @@ one said. Its stderr (and the window manager's) is kept in a folder, as
 xvfb.K.log (and window-manager.K.log): the caller's, or a scratch one
 removed at the stop. The stop ends and reaps the window manager and the
 server, however far the start got.
+
+The command line, for a shell script (run it with Debian's /usr/bin/python3):
+
+    display=$(python3 xserver.py start FOLDER [--attempts N] [--number-within S]
+              [--answer-within S] [XVFB OPTION...])
+    python3 xserver.py said FOLDER
+    python3 xserver.py stop FOLDER
+
+start prints the display (":N") once the server answers, and returns; the
+server is held by a keeper process of its own (its id in FOLDER/keeper.K.pid)
+until stop, until the script that ran start ends, or until the server ends.
+On a failed start it prints why on stderr and exits with status 1. said
+prints the end of what every server started in FOLDER said, for a failure's
+report. stop ends every keeper of FOLDER (and so its server) and waits for
+each; safe to call more than once, and meant for the exit trap.
 """
+import glob
 import os
 import select
 import shutil
+import signal
 import subprocess
+import sys
 import tempfile
 import time
 
+# Run as a command, it leaves no byte-compiled files in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sessions import WAIT, Frame, bare_environment, run, stop_process, wait_for
 
 OPENBOX = ("openbox", "--sm-disable")
@@ -36,12 +57,14 @@ class XServer:
     for the sessions, tool(), desktop() and capture()."""
 
     def __init__(self, *options, window_manager=False, folder=None, attempts=5, number_within=WAIT,
-                 answer_within=WAIT, manager_within=WAIT):
+                 answer_within=WAIT, manager_within=WAIT, says=None):
         """options: Xvfb's own (its screens; SCREEN without any).
         window_manager: True for openbox, or the command of another; the
         start waits until it has taken the screen (the root window names
         its check window). Each step of the start has the budget, unless
-        the caller gives another."""
+        the caller gives another. says: where a start tried again is told
+        (stdout unless given)."""
+        self._says = says or sys.stdout
         self.server = self.manager = None
         self.display = self.env = None
         self._pipe = None
@@ -52,6 +75,7 @@ class XServer:
         k = 1
         while os.path.exists(os.path.join(self.folder, f"xvfb.{k}.log")):
             k += 1
+        self.number = k
         self.log = os.path.join(self.folder, f"xvfb.{k}.log")
         self.manager_log = os.path.join(self.folder, f"window-manager.{k}.log")
         try:
@@ -90,7 +114,7 @@ class XServer:
             with open(self.log, "a") as log:
                 log.write(f"== attempt {attempt}: {why}\n")
             if attempt < attempts:
-                print(f"xserver: Xvfb {why}; starting another", flush=True)
+                print(f"xserver: Xvfb {why}; starting another", file=self._says, flush=True)
         raise AssertionError(f"no X server of our own answered after {attempts} attempts; the last one {why}. "
                              f"What it said:\n{self.said()}")
 
@@ -249,3 +273,164 @@ class XServer:
 
     def __exit__(self, *exception):
         self.stop()
+
+
+# The command line.
+
+USAGE = """usage: xserver.py start FOLDER [--attempts N] [--number-within S] [--answer-within S]
+                        [XVFB OPTION...]
+       xserver.py said FOLDER
+       xserver.py stop FOLDER"""
+
+
+def keepers(folder):
+    return sorted(glob.glob(os.path.join(folder, "keeper.*.pid")))
+
+
+def said_in(folder, lines=20):
+    """The end of every log of the folder's servers and window managers."""
+    text = []
+    for path in sorted(glob.glob(os.path.join(folder, "xvfb.*.log")) +
+                       glob.glob(os.path.join(folder, "window-manager.*.log"))):
+        with open(path, errors="replace") as f:
+            said = f.read().strip().splitlines()
+        if said:
+            text.append(f"--- {path} (its end) ---\n" + "\n".join(said[-lines:]))
+    return "\n".join(text)
+
+
+class Told(Exception):
+    """The keeper was told to end."""
+
+
+def told(*_):
+    raise Told
+
+
+def keep(x, owner):
+    """The keeper's life once its server answers: it holds the server until
+    it is told to end (TERM, INT, HUP), until the owner ends or until the
+    server does."""
+    woken, wake = os.pipe()
+    os.set_blocking(wake, False)
+    signal.set_wakeup_fd(wake)
+    try:
+        watched = [woken, os.pidfd_open(x.server.pid), os.pidfd_open(owner)]
+    except ProcessLookupError:
+        return  # the owner (or the server) has gone already
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, lambda *_: None)
+    select.select(watched, [], [])
+
+
+def start(folder, options):
+    """Starts a server in a keeper process; prints its display once it
+    answers. Returns the exit status."""
+    settings = {}
+    while options and options[0] in ("--attempts", "--number-within", "--answer-within"):
+        option = options.pop(0)
+        if option == "--attempts":
+            settings["attempts"] = int(options.pop(0))
+        else:
+            settings[option[2:].replace("-", "_")] = float(options.pop(0))
+    folder = os.path.abspath(folder)
+    owner = os.getppid()
+    read, write = os.pipe()
+    if os.fork():
+        os.close(write)
+        with os.fdopen(read) as answer:
+            display = answer.read().strip()
+        if not display.startswith(":"):
+            print(f"xserver: {display or 'the keeper of the X server ended before it answered'}",
+                  file=sys.stderr)
+            return 1
+        print(display)
+        return 0
+
+    # The keeper. Told to end while the server starts, it ends what it
+    # started (XServer does); once it holds the server, as below.
+    os.close(read)
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, told)
+
+    def tell(what):
+        try:
+            os.write(write, what.encode())
+        except OSError:
+            pass  # the caller has gone: the start ends all the same
+        os.close(write)
+    try:
+        x = XServer(*options, folder=folder, says=sys.stderr, **settings)
+    except AssertionError as error:
+        tell(str(error))
+        os._exit(1)
+    except BaseException:
+        os._exit(1)
+    pid_file = os.path.join(folder, f"keeper.{x.number}.pid")
+    try:
+        with open(pid_file, "w") as f:
+            f.write(f"{os.getpid()}\n")
+        tell(x.display)
+        # None of the caller's output stays open in the keeper: a script
+        # reading start's output waits until every writer has closed it.
+        null = os.open(os.devnull, os.O_RDWR)
+        for fd in (0, 1, 2):
+            os.dup2(null, fd)
+        keep(x, owner)
+    except BaseException:
+        pass
+    finally:
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        x.stop()
+        try:
+            os.unlink(pid_file)
+        except OSError:
+            pass
+        os._exit(0)
+
+
+def stop(folder):
+    """Ends every keeper of the folder and waits until each has gone (its
+    server with it)."""
+    status = 0
+    for path in keepers(folder):
+        try:
+            with open(path) as f:
+                pid = int(f.read())
+            pidfd = os.pidfd_open(pid)
+        except (OSError, ValueError):
+            continue  # gone meanwhile
+        try:
+            os.kill(pid, signal.SIGTERM)
+            # The keeper ends its server within stop_process's bounds.
+            if not select.select([pidfd], [], [], WAIT + 20)[0]:
+                print(f"xserver: the keeper {pid} did not end; killing it", file=sys.stderr)
+                os.kill(pid, signal.SIGKILL)
+                status = 1
+        except ProcessLookupError:
+            pass
+        finally:
+            os.close(pidfd)
+    return status
+
+
+def main(argv):
+    if len(argv) < 2 or argv[0] not in ("start", "said", "stop"):
+        print(USAGE, file=sys.stderr)
+        return 2
+    command, folder, rest = argv[0], argv[1], argv[2:]
+    if command == "start":
+        return start(folder, rest)
+    if rest:
+        print(USAGE, file=sys.stderr)
+        return 2
+    if command == "said":
+        said = said_in(folder)
+        if said:
+            print(said)
+        return 0
+    return stop(folder)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -44,8 +44,6 @@ weston_pid=""
 test_pid=""
 
 stop() {
-    status=$?
-    trap - EXIT INT TERM HUP
     if [ -n "$test_pid" ] && kill -0 "$test_pid" 2>/dev/null; then
         kill "$test_pid" 2>/dev/null
         wait "$test_pid" 2>/dev/null
@@ -67,12 +65,10 @@ stop() {
         grep -v '\]\[proto\] ' "$log" >&2
     fi
     rm -rf "$runtime_dir"
-    exit "$status"
 }
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+# shellcheck source=../../support/cleanup.sh
+. "$(dirname "$0")/../../support/cleanup.sh"
+cleanup_on_exit stop
 
 # "proto" logs every request and event, which lets the test see what the
 # program told the compositor. The pixman renderer draws the output, and the

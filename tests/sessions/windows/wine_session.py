@@ -23,21 +23,28 @@ import time
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from sessions import FAILURES, WAIT, Skin, check, run, wait_for  # noqa: E402
+from sessions import (ABOUT, CONVERTER, CONVERTER_UI, FAILURES, RESOURCES, WAIT, Skin, X11Window,  # noqa: E402
+                      check, wait_for)
 from wine import Wine  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 ZIP = sys.argv[1]
 # The plugin that leaves the x87 unit at double precision once loaded.
 X87_TRIAL = sys.argv[2] if len(sys.argv) > 2 and not sys.argv[2].startswith("--") else None
-SKIN = Skin(os.path.join(HERE, "..", "..", "..", "resources"), os.path.join(HERE, "..", "..", "..", "ui", "converter", "Unit2.ui"))
+SKIN = Skin(RESOURCES, CONVERTER_UI)
 KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
-# Where the fields are in the window, as the form places them (their middles).
-FIELDS = {"K": (69 + 25, 50 + 10), "C": (69 + 25, 110 + 10), "F": (69 + 25, 170 + 10)}
+# The fields, by the form's names.
+FIELDS = {"K": "AdvEditK", "C": "AdvEditC", "F": "AdvEditF"}
 
 
-class Converter:
-    """The program running under Wine, its window and its fields."""
+class Converter(X11Window):
+    """The program running under Wine, its window and its fields. Wine
+    takes keys a little later than the program on X11 does."""
+
+    KEY_DELAY, TYPE_DELAY, SETTLE = 40, 60, 0.3
+    SKIN = SKIN
+    KEEP_SHOTS = KEEP_SHOTS
+    SHOTS = "wine"
 
     def __init__(self, display, wine, exe, *args, **settings):
         self.display = display
@@ -49,37 +56,18 @@ class Converter:
             raise AssertionError(f"the converter window never appeared (exit {self.process.returncode})")
 
     def find_window(self):
-        try:
-            found = self.display.tool("xdotool", "search", "--onlyvisible", "--classname", "ostra-varnik.exe")
-        except subprocess.CalledProcessError:
-            return None
         # The converter window is the one with the form's size.
-        for window in found.split():
-            if self.geometry(window)[2:] == (202, 333):
+        for window in self.visible("ostra-varnik.exe"):
+            if self.geometry(window)[2:] == CONVERTER.size:
                 return window
         return None
 
-    def geometry(self, window=None):
-        info = self.display.tool("xwininfo", "-id", window or self.window)
-        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
-        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
-        return x, y, w, h
-
-    def key(self, *keys):
-        self.display.tool("xdotool", "key", "--delay", "40", *keys)
-        time.sleep(0.3)
-
-    def type(self, text):
-        self.display.tool("xdotool", "type", "--delay", "60", "--", text)
-        time.sleep(0.3)
-
     def click(self, field):
+        """A click in the middle of a field."""
         x, y, _, _ = self.geometry()
-        dx, dy = FIELDS[field]
+        dx, dy = CONVERTER.middle(FIELDS[field])
         self.display.tool("xdotool", "mousemove", str(x + dx), str(y + dy), "click", "1")
-        time.sleep(0.3)
+        time.sleep(self.SETTLE)
 
     def read(self, field):
         """A field's text: selected and copied (Ctrl+Insert), then read from
@@ -109,39 +97,21 @@ class Converter:
         got = self.texts()
         check(got == wanted, f"{what}: {got} (wanted {wanted})")
 
-    def shaped(self, desktop, what):
-        """The window on the screen, once drawn: Wine maps it before Qt has
-        drawn into it."""
-        x, y, _, _ = self.geometry()
-        frame = SKIN.drawn(self.display.capture, desktop, (x, y), 1)
-        if KEEP_SHOTS:
-            frame.save(os.path.join(KEEP_SHOTS, "wine-" + re.sub(r"[^a-z0-9]+", "-", what.lower()) + ".png"))
-        SKIN.check(frame, desktop, (x, y), 1, what)
-
     def about_box(self):
-        """The program's other window, whatever its title's language."""
-        try:
-            found = self.display.tool("xdotool", "search", "--onlyvisible", "--classname", "ostra-varnik.exe")
-        except subprocess.CalledProcessError:
-            return None
-        others = [w for w in found.split() if w != self.window and self.geometry(w)[2] > 100]
+        """The program's other window, whatever its title's language: the
+        one with the About form's size."""
+        others = [w for w in self.visible("ostra-varnik.exe") if w != self.window and self.geometry(w)[2:] == ABOUT.size]
         return others[0] if others else None
 
-    def drag(self, dx, dy):
-        """A drag on the bulb, between the buttons, let go once the window
-        has moved by it (Wine begins the system move only a moment after the
-        press: the drag's motions are made again until it has)."""
-        x, y, _, _ = self.geometry()
-        start = (x + 100, y + 300)
-        self.display.drag(start, (start[0] + dx, start[1] + dy), lambda: self.geometry()[:2] == (x + dx, y + dy))
-
-    def finish(self):
-        try:
-            return self.process.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            return None
-        finally:
-            self.stop()
+    def about_box_opens_and_closes(self, shot):
+        """F1 opens the About box and Escape closes it (the keys after it
+        are for the converter: this waits until the box has gone)."""
+        self.key("F1")
+        check(bool(wait_for(self.about_box)), "F1 opens the About box")
+        if KEEP_SHOTS:
+            self.display.capture().save(os.path.join(KEEP_SHOTS, f"wine-{shot}-about.png"))
+        self.key("Escape")
+        check(bool(wait_for(lambda: not self.about_box())), "Escape closes the About box")
 
     def stop(self):
         if self.process.poll() is None:
@@ -177,25 +147,12 @@ def english_session(display, wine, exe):
         app.key("Escape")
         app.expect(["0.00", "-273.15", "-459.67"], "Escape restores the Celsius field")
 
-        app.key("F1")
-        box = wait_for(app.about_box)
-        check(bool(box), "F1 opens the About box")
-        if KEEP_SHOTS:
-            display.capture().save(os.path.join(KEEP_SHOTS, "wine-english-about.png"))
-        app.key("Escape")
-        gone = wait_for(lambda: not app.about_box())
-        check(bool(gone), "Escape closes the About box")
+        app.about_box_opens_and_closes("english")
 
-        before = app.geometry()
-        app.drag(60, 40)
-        after = app.geometry()
-        check((after[0] - before[0], after[1] - before[1]) == (60, 40),
-              f"dragging the bulb moves the window: {before} -> {after}")
+        app.dragged(60, 40, "dragging the bulb moves the window")
         app.shaped(desktop, "English: after the drag")
 
-        app.key("F3")
-        status = app.finish()
-        check(status == 0, f"F3 ends the program with status 0: {status}")
+        app.ends_on_f3()
     finally:
         app.stop()
 
@@ -241,15 +198,8 @@ def german_session(display, wine, exe):
         # Reading a field takes the focus from the one typed in, which then
         # shows two decimals.
         app.expect(["274,65", "1,50", "34,70"], "a decimal comma typed")
-        app.key("F1")
-        check(bool(wait_for(app.about_box)), "F1 opens the About box")
-        if KEEP_SHOTS:
-            display.capture().save(os.path.join(KEEP_SHOTS, "wine-german-about.png"))
-        app.key("Escape")
-        # F3 is for the converter: it waits until the box has gone.
-        check(bool(wait_for(lambda: not app.about_box())), "Escape closes the About box")
-        app.key("F3")
-        check(app.finish() == 0, "F3 ends the program with status 0")
+        app.about_box_opens_and_closes("german")
+        app.ends_on_f3()
     finally:
         app.stop()
 

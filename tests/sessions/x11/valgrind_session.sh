@@ -11,8 +11,9 @@
 set -u
 program=$1
 suppressions=$(dirname "$0")/valgrind.supp
-# shellcheck source=../../support/xserver.sh
-. "$(dirname "$0")/../../support/xserver.sh"
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+# shellcheck source=../../support/cleanup.sh
+. "$support/cleanup.sh"
 work=$(mktemp -d)
 log=$work/memcheck.log
 pid=""
@@ -22,24 +23,17 @@ wait_seconds=${OSTRA_WAIT_SECONDS:-60}
 slow_seconds=$((3 * wait_seconds))
 
 stop() {
-    status=$?
-    trap - EXIT INT TERM HUP
     for process in $pid; do
         kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
     done
-    xserver_stop
+    /usr/bin/python3 "$support/xserver.py" stop "$work"
     rm -rf "$work"
-    exit "$status"
 }
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-trap 'exit 141' PIPE
+cleanup_on_exit stop
 
 fail() {
     [ -s "$log" ] && cat "$log"
-    xserver_said
+    /usr/bin/python3 "$support/xserver.py" said "$work"
     echo "valgrind session: $*"
     exit 1
 }
@@ -93,8 +87,9 @@ focused() {
 # The server does not reset when its last client leaves: the check that it
 # answers is such a client, and the program, slow under memcheck, would come
 # in the middle of the reset.
-xserver_start "$work" -screen 0 1024x768x24 || fail "no X server of our own answered"
-export DISPLAY="$xserver_display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+display=$(/usr/bin/python3 "$support/xserver.py" start "$work" -screen 0 1024x768x24) ||
+    fail "no X server of our own answered"
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
     --errors-for-leak-kinds=definite --error-exitcode=99 --suppressions="$suppressions" \

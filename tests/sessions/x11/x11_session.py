@@ -25,12 +25,12 @@ import pyatspi
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from sessions import FAILURES, WAIT, AccessibleProgram, Skin, check, stop_process, wait_for  # noqa: E402
+from sessions import (ABOUT as ABOUT_FORM, CONVERTER, CONVERTER_UI, FAILURES, RESOURCES, WAIT,  # noqa: E402
+                      AccessibleProgram, Skin, X11Window, check, stop_process, wait_for)
 from xserver import XServer  # noqa: E402
 
 PROGRAM = sys.argv[1]
-HERE = os.path.dirname(os.path.abspath(__file__))
-SKIN = Skin(os.path.join(HERE, "..", "..", "..", "resources"), os.path.join(HERE, "..", "..", "..", "ui", "converter", "Unit2.ui"))
+SKIN = Skin(RESOURCES, CONVERTER_UI)
 # The leak checker of a sanitizer build cannot work under strace: such a
 # build is run without the trace, the normal build with it.
 TRACED = "--no-trace" not in sys.argv[2:]
@@ -130,8 +130,11 @@ class Trace:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-class Converter(AccessibleProgram):
+class Converter(X11Window, AccessibleProgram):
     """The program under test, its window and its accessible fields."""
+
+    SKIN = SKIN
+    KEEP_SHOTS = KEEP_SHOTS
 
     def __init__(self, display, trace=None, **settings):
         self.display = display
@@ -197,11 +200,7 @@ class Converter(AccessibleProgram):
         return None
 
     def find_window(self, name):
-        try:
-            found = self.display.tool("xdotool", "search", "--onlyvisible", "--classname", name)
-        except subprocess.CalledProcessError:
-            return None
-        ids = found.split()
+        ids = self.visible(name)
         return ids[-1] if ids else None
 
     def find_window_named(self, name):
@@ -212,31 +211,11 @@ class Converter(AccessibleProgram):
         ids = found.split()
         return ids[-1] if ids else None
 
-    def key(self, *keys):
-        self.display.tool("xdotool", "key", "--delay", "30", *keys)
-        time.sleep(0.15)
-
-    def type(self, text):
-        self.display.tool("xdotool", "type", "--delay", "40", "--", text)
-        time.sleep(0.15)
-
-    def geometry(self):
-        info = self.display.tool("xwininfo", "-id", self.window)
-        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
-        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
-        return x, y, w, h
-
     def outer(self, window):
         """A framed window's place and size on the screen, frame included
         (its client's geometry grown by the frame the window manager says it
         put around it)."""
-        info = self.display.tool("xwininfo", "-id", window)
-        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
-        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
+        x, y, w, h = self.geometry(window)
         extents = self.display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
         numbers = [int(n) for n in re.findall(r"\d+", extents.partition("=")[2])]
         left, right, top, bottom = numbers if len(numbers) == 4 else (0, 0, 0, 0)
@@ -257,22 +236,6 @@ class Converter(AccessibleProgram):
         info = self.display.tool("xwininfo", "-id", self.window, "-shape")
         match = re.search(r"Window shape extents:\s+(\S+)", info)
         return match.group(1) if match else None
-
-    def shaped(self, desktop, what):
-        """Outside the shape the screen shows the desktop behind the window,
-        inside it the skin (once the program has drawn it)."""
-        x, y, _, _ = self.geometry()
-        frame = SKIN.drawn(self.display.capture, desktop, (x, y), 1)
-        if KEEP_SHOTS:
-            frame.save(os.path.join(KEEP_SHOTS, f"x11-{what.replace(' ', '-').replace(':', '')}.png"))
-        SKIN.check(frame, desktop, (x, y), 1, what)
-
-    def drag(self, dx, dy):
-        """A drag on the bulb, between the buttons, let go once the window
-        has moved by it (or the budget is spent)."""
-        x, y, _, _ = self.geometry()
-        start = (x + 100, y + 300)
-        self.display.drag(start, (start[0] + dx, start[1] + dy), lambda: self.geometry()[:2] == (x + dx, y + dy))
 
     def select(self, selection, data):
         """Gives the selection ("clipboard" or "primary") the data, and
@@ -312,7 +275,8 @@ def session_with_window_manager():
     try:
         desktop = display.desktop()
         app = Converter(display, trace if TRACED else None)
-        check(app.geometry() == (182, 106, 202, 333), f"window 202x333 at +182+106: {app.geometry()}")
+        check(app.geometry() == CONVERTER.geometry, f"the window has the form's place and size {CONVERTER.geometry}: "
+                                                    f"{app.geometry()}")
         check(app.shape() == "160x326+20+2", f"shape extents 160x326+20+2: {app.shape()}")
         app.shaped(desktop, "on the screen")
         app.expect(["310.15", "37.00", "98.60"], "example values at start")
@@ -325,7 +289,7 @@ def session_with_window_manager():
         # others: a sunken border (dark above and left, light below and
         # right), no focus frame; only its selection shows.
         check(bool(wait_for(lambda: app.active("Ostra Varnik"))), "the converter window is the active one")
-        kelvin = (69, 50, 51, 21)
+        kelvin = CONVERTER.widgets["AdvEditK"]
         with_focus, focused = app.field_pixels(kelvin)
         app.key("Tab")
         # The field is drawn anew once its selection is gone.
@@ -381,6 +345,8 @@ def session_with_window_manager():
             box = wait_for(lambda: app.active(ABOUT))
             check(bool(box), "F1 opens the About box")
             about = app.find_window_named("About")
+            check(bool(about) and app.geometry(about)[2:] == ABOUT_FORM.size,
+                  f"the About box has its form's size {ABOUT_FORM.size}: {app.geometry(about) if about else None}")
             outer = app.outer(about) if about else (0, 0, 0, 0)
             # As many pixels left of it as right (the odd one to the right).
             check(outer[:2] == ((screen[0] - outer[2]) // 2, (screen[1] - outer[3]) // 2),
@@ -409,24 +375,20 @@ def session_with_window_manager():
         app.expect(["310.15", "37", "98.60"], "the focus came back to the Celsius field")
 
         # The middle button pastes the primary selection through the same rule.
+        # The click goes near the Celsius field's right end, behind its text.
         x, y, _, _ = app.geometry()
+        cx, cy, cw, ch = CONVERTER.widgets["AdvEditC"]
         for selection, wanted in ((b"abc", ["310.15", "37", "98.60"]), (b"5", ["310.15", "375.00", "98.60"])):
             app.select("primary", selection)
-            display.tool("xdotool", "mousemove", str(x + 69 + 46), str(y + 110 + 10), "click", "2")
+            display.tool("xdotool", "mousemove", str(x + cx + cw - 5), str(y + cy + ch // 2), "click", "2")
             app.expect(wanted, f"middle-click paste of {selection!r}")
         app.key("shift")
         app.expect(["648.15", "375.00", "707.00"], "the next key release synchronises")
 
-        before = app.geometry()
-        app.drag(60, 40)
-        after = app.geometry()
-        check((after[0] - before[0], after[1] - before[1]) == (60, 40),
-              f"dragging the bulb moves the window by the desktop's move: {before} -> {after}")
+        app.dragged(60, 40, "dragging the bulb moves the window by the desktop's move")
         app.shaped(desktop, "after the drag")
 
-        app.key("F3")
-        status = app.finish()
-        check(status == 0, f"F3 ends the program with status 0: {status}")
+        app.ends_on_f3()
         if TRACED:
             findings = trace.findings()
             check(not findings, "the program wrote no file and started nothing but the URL opener" +
@@ -445,16 +407,19 @@ def session_without_window_manager():
         desktop = display.desktop()
         app = Converter(display)
         app.shaped(desktop, "no window manager: on the screen")
-        check(app.geometry() == (182, 106, 202, 333), f"no window manager: 202x333 at +182+106: {app.geometry()}")
+        check(app.geometry() == CONVERTER.geometry,
+              f"no window manager: the form's place and size {CONVERTER.geometry}: {app.geometry()}")
         check(app.shape() == "160x326+20+2", f"no window manager: shape extents: {app.shape()}")
         app.drag(-50, 30)
         after = app.geometry()
-        check(after[:2] == (132, 136), f"no window manager: the window follows the pointer: {after}")
+        moved = (CONVERTER.geometry[0] - 50, CONVERTER.geometry[1] + 30)
+        check(after[:2] == moved, f"no window manager: the window follows the pointer to {moved}: {after}")
         # A press on a label moves nothing.
-        display.tool("xdotool", "mousemove", str(after[0] + 128), str(after[1] + 120), "mousedown", "1",
-                     "mousemove", str(after[0] + 168), str(after[1] + 150), "mouseup", "1")
+        lx, ly = CONVERTER.middle("LabelC")
+        display.tool("xdotool", "mousemove", str(after[0] + lx), str(after[1] + ly), "mousedown", "1",
+                     "mousemove", str(after[0] + lx + 40), str(after[1] + ly + 30), "mouseup", "1")
         time.sleep(0.3)
-        check(app.geometry()[:2] == (132, 136), f"a press on a label moves nothing: {app.geometry()}")
+        check(app.geometry()[:2] == moved, f"a press on a label moves nothing: {app.geometry()}")
     finally:
         if app is not None:
             app.stop()

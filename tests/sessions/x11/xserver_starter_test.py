@@ -1,13 +1,17 @@
 #!/usr/bin/python3
-"""The X server starter of the sessions and scripts (tests/support/xserver.sh
-and xserver.py), each given an Xvfb that plays a part on each start: it dies
-at once (as on a stale lock), names no display, names one nobody answers on,
-or is the real server. The starter must go on to the next start, give up
-after the last one with what the server said, and leave no process behind,
-whichever way it went.
+"""The X server starter of the sessions and scripts (tests/support/xserver.py),
+through its Python interface and through its command line as a shell script
+uses it, each given an Xvfb that plays a part on each start: it dies at once
+(as on a stale lock), names no display, names one nobody answers on, or is
+the real server. The starter must go on to the next start, give up after
+the last one with what the server said, and leave no process behind,
+whichever way it went; started from the command line, the server goes when
+the script that started it ends without stopping it. The scripts' cleanup at
+exit (tests/support/cleanup.sh) stops the server however the script ends.
 
     run_isolated.py -- /usr/bin/python3 xserver_starter_test.py
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -17,7 +21,7 @@ import tempfile
 sys.dont_write_bytecode = True
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support")
 sys.path.insert(0, SUPPORT)
-from sessions import FAILURES, bare_environment, check  # noqa: E402
+from sessions import FAILURES, bare_environment, check, wait_for  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 # Each start takes the next part of the plan; past its end, the real server.
@@ -39,19 +43,45 @@ case "$(echo "$FAKE_PLAN" | cut -s -d ' ' -f "$n")" in
 esac
 """
 
-# The shell starter, as a script uses it; it reports what happened.
-SHELL_SESSION = """. "$1/xserver.sh"
-xserver_number_within=4
-xserver_answer_within=4
-if xserver_start "$FAKE_DIR" -screen 0 640x480x24; then
-    echo "display $xserver_display"
-    echo "geometry $(DISPLAY=$xserver_display timeout 10 xdotool getdisplaygeometry)"
+# The command line, as a script uses it; it reports what happened.
+SHELL_SESSION = """xserver="$1/xserver.py"
+if display=$("$2" "$xserver" start "$FAKE_DIR" --number-within 4 --answer-within 4 -screen 0 640x480x24); then
+    echo "display $display"
+    echo "geometry $(DISPLAY=$display timeout 10 xdotool getdisplaygeometry)"
 else
     echo "failed"
 fi
-xserver_stop
-xserver_stop
+"$2" "$xserver" stop "$FAKE_DIR"
+"$2" "$xserver" stop "$FAKE_DIR"
 """
+
+# A script that starts a server and ends without stopping it.
+FORGETFUL_SESSION = """"$2" "$1/xserver.py" start "$FAKE_DIR" -screen 0 640x480x24"""
+
+# A script that holds a server and stops it in its cleanup at exit, then
+# ends as its third argument says.
+CLEANUP_SESSION = """support=$1 python=$2
+. "$support/cleanup.sh"
+ended() {
+    "$python" "$support/xserver.py" stop "$FAKE_DIR"
+    echo "$status" >>"$FAKE_DIR/cleaned"
+}
+cleanup_on_exit ended
+display=$("$python" "$support/xserver.py" start "$FAKE_DIR" -screen 0 640x480x24)
+echo "display $display"
+eval "$3"
+echo "went on after: $3" >&2
+"""
+
+# How a script ends, and the status it must end with.
+ENDINGS = (
+    ("exit 3", 3),
+    ("false", 1),
+    ("kill -TERM $$", 143),
+    ("kill -INT $$", 130),
+    ("kill -HUP $$", 129),
+    ("kill -PIPE $$", 141),
+)
 
 # plan, whether a server must come up, what the starter's words must hold.
 CASES = (
@@ -91,10 +121,10 @@ class Fake:
 def with_shell(plan, comes_up, words):
     fake = Fake(plan)
     try:
-        done = subprocess.run(["sh", "-eu", "-c", SHELL_SESSION, "session", SUPPORT], env=fake.env,
+        done = subprocess.run(["sh", "-eu", "-c", SHELL_SESSION, "session", SUPPORT, sys.executable], env=fake.env,
                               capture_output=True, text=True, timeout=120)
         said = done.stdout + done.stderr
-        what = f"shell, {plan}"
+        what = f"command line, {plan}"
         if comes_up:
             check("geometry 640 480" in done.stdout, f"{what}: a server with the screen asked for" +
                   ("" if "geometry 640 480" in done.stdout else f":\n{said}"))
@@ -155,6 +185,46 @@ def with_python(plan, comes_up, words):
                 x.stop()
 
 
+def forgotten():
+    """A script that ends without stopping its server: the server goes with
+    it, within the budget, and its keeper's note with it."""
+    fake = Fake("real")
+    try:
+        done = subprocess.run(["sh", "-eu", "-c", FORGETFUL_SESSION, "session", SUPPORT, sys.executable],
+                              env=fake.env, capture_output=True, text=True, timeout=120)
+        check(done.returncode == 0 and done.stdout.startswith(":"),
+              f"command line: the start prints the display ({done.returncode}): {done.stdout + done.stderr!r}")
+        gone = wait_for(lambda: not fake.left() and not glob.glob(os.path.join(fake.dir, "keeper.*.pid")))
+        check(bool(gone), f"command line: the server ends with the script that started it: {fake.left()}")
+    finally:
+        subprocess.run([sys.executable, os.path.join(SUPPORT, "xserver.py"), "stop", fake.dir], timeout=120)
+        fake.close()
+
+
+def cleaned_up(ending, wanted):
+    """The cleanup runs once, with the script's status, and the server has
+    gone when the script has."""
+    fake = Fake("real")
+    what = f"cleanup at exit, {ending}"
+    try:
+        done = subprocess.run(["sh", "-eu", "-c", CLEANUP_SESSION, "session", SUPPORT, sys.executable, ending],
+                              env=fake.env, capture_output=True, text=True, timeout=120)
+        said = done.stdout + done.stderr
+        check("display :" in done.stdout, f"{what}: the server came up" + ("" if "display :" in done.stdout else
+                                                                          f":\n{said}"))
+        check(done.returncode == wanted, f"{what}: the script ends with {wanted}: {done.returncode}")
+        try:
+            with open(os.path.join(fake.dir, "cleaned")) as f:
+                cleaned = f.read().split()
+        except OSError:
+            cleaned = []
+        check(cleaned == [str(wanted)], f"{what}: the cleanup ran once, with the status {wanted}: {cleaned}")
+        check(not fake.left(), f"{what}: the server has gone with the script: {fake.left()}")
+    finally:
+        subprocess.run([sys.executable, os.path.join(SUPPORT, "xserver.py"), "stop", fake.dir], timeout=120)
+        fake.close()
+
+
 def window_manager():
     """With openbox the start returns once it manages the screen; a manager
     that gives up fails the start, and takes its server with it. Without
@@ -193,6 +263,9 @@ def main():
     for case in CASES:
         with_shell(*case)
         with_python(*case)
+    forgotten()
+    for ending in ENDINGS:
+        cleaned_up(*ending)
     window_manager()
     print(f"x server starter: {len(FAILURES)} failed check(s)")
     return 1 if FAILURES else 0
