@@ -36,6 +36,8 @@ SKIN = Skin(RESOURCES, CONVERTER_UI)
 TRACED = "--no-trace" not in sys.argv[2:]
 # The About box's title, as the accessibility bus names it.
 ABOUT = "  About  Ostra Varnik"
+# --home-page URL: the program's home page, as the build states it.
+HOME_PAGE = sys.argv[sys.argv.index("--home-page") + 1]
 # --keep-shots FOLDER leaves the screenshots there (PNG), for looking at.
 KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
 
@@ -366,7 +368,7 @@ def session_with_window_manager():
             button = wait_for(lambda: app.accessible("push button", "Home page"))
             button.queryAction().doAction(0)
             opened = wait_for(trace.opened_urls)
-            check(opened == ["https://ostravarnik.example.org/index.html"],
+            check(opened == [HOME_PAGE + "/index.html"],
                   f"the Home page button hands the address to the URL opener: {opened}")
             wait_for(lambda: app.active(ABOUT))
             app.key("Escape")
