@@ -29,7 +29,10 @@ void SetUpApplication(QApplication& application)
     // buttons' glyphs: the same picture as the installed PNG icon, read
     // without a PNG decoder.
     application.setWindowIcon(QIcon(KeyedFrame(ReadPicture(QStringLiteral(":/icons/mainicon.bmp")), 0, 1)));
-    // The faces the windows are drawn in, before there is any window.
+    // The faces the windows are drawn in, before there is any window, and
+    // so before the converter reads the regional separators: checking that
+    // the faces hold them opens a face, which would start fontconfig with
+    // the machine's configuration were the program's own not in place.
     carried_fonts::Register();
 }
 

@@ -90,6 +90,18 @@ foreach(pair "${desktop_entry}=${APP_ID}.desktop" "${metainfo}=${APP_ID}.metainf
   endif()
 endforeach()
 
+# The manual page too has every fact filled in.
+if(EXISTS ${PREFIX}/${manual_page})
+  execute_process(COMMAND gzip -dc ${PREFIX}/${manual_page} OUTPUT_VARIABLE page RESULT_VARIABLE unzipped)
+  if(NOT unzipped EQUAL 0)
+    fail("${manual_page} does not decompress")
+  elseif(page MATCHES "@[A-Z_]+@")
+    fail("${manual_page} still holds ${CMAKE_MATCH_0}")
+  elseif(NOT page MATCHES "\"Ostra Varnik ${VERSION}\"")
+    fail("${manual_page} does not name version ${VERSION}")
+  endif()
+endif()
+
 # Each bitmap icon has the size of the folder it sits in.
 foreach(pair "${icon_32}=32" "${icon_48}=48")
   string(REPLACE "=" ";" pair ${pair})

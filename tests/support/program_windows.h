@@ -32,16 +32,6 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    TVarnikform* converter() const { return Varnikform; }
-    TAboutBox* aboutBox() const { return AboutBox; }
-
-    // Both windows made anew, as a new run of the program would have them.
-    void remake()
-    {
-        destroy();
-        startup::CreateWindows();
-    }
-
 private:
     static void destroy()
     {

@@ -165,7 +165,9 @@ std::vector<Control> storedControls()
         const std::string name = form.substr(nameAt, form.find('"', nameAt) - nameAt);
         if (name == "Varnikform" || name == "CoolForm1")
             continue;
+        // Its own place: before the next control begins.
         const std::size_t rect = form.find("<rect>", at);
+        EXPECT_LT(rect, form.find(opening, at + 1)) << name << " has no geometry of its own";
         controls.push_back({name, numberIn(form, "x", rect), numberIn(form, "y", rect), numberIn(form, "width", rect),
                             numberIn(form, "height", rect)});
     }
@@ -175,8 +177,12 @@ std::vector<Control> storedControls()
 TEST(WindowRegion, HoldsEveryControl)
 {
     const std::vector<Control> controls = storedControls();
-    // The fields, their unit labels and the two buttons.
-    EXPECT_EQ(controls.size(), 8u);
+    // At least the fields, their unit labels and the two buttons: the form
+    // was read.
+    for (const char* name : {"AdvEditK", "AdvEditC", "AdvEditF", "Label1", "LabelC", "LabelF", "SpeedButton1",
+                             "SpeedButton2"})
+        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [name](const Control& c) { return c.name == name; }))
+            << name;
     const Region region = committed::readRegion();
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);

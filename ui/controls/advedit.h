@@ -51,7 +51,8 @@ public:
     void setText(const QString& text);
 
     // The stored text is a number written with "." as decimal separator, as
-    // form files write numbers; it is shown in the regional format at once.
+    // form files write numbers; it is shown at once with the field's
+    // separators (its window assigns it again when it hands them over).
     QString initialText() const { return initialText_; }
     void setInitialText(const QString& stored);
 

@@ -7,6 +7,8 @@
 #include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
+#include "programfacts.h"
+
 #include <QAbstractButton>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -178,6 +180,7 @@ private slots:
         QVERIFY(AboutBox->CommentsLabel->wordWrap());
         QCOMPARE(AboutBox->ProgramIcon->pictureSize(), QSize(95, 77));
         // The address is ours, on a domain reserved for examples.
+        QCOMPARE(AboutBox->UrlBtn->text(), QString::fromLatin1(program_facts::kHomePage));
         QVERIFY(AboutBox->UrlBtn->text().contains(QStringLiteral(".example.")));
     }
 

@@ -158,6 +158,40 @@ private slots:
         QCOMPARE(commaForm.AdvEditF->text(), QStringLiteral("98,60"));
     }
 
+    void storedTextsAreAsInAFieldGivenItsSeparatorsFirst_data()
+    {
+        QTest::addColumn<QString>("separators");
+        QTest::newRow("point, comma") << QStringLiteral(".,");
+        QTest::newRow("comma, point") << QStringLiteral(",.");
+        QTest::newRow("comma, narrow space") << QStringLiteral(",\u202f");
+        QTest::newRow("point, apostrophe") << QStringLiteral(".\u2019");
+    }
+
+    // The window hands its fields their separators once the form has made
+    // them: each field is then as one given the pair before its stored text,
+    // text, caret, selection, undo and all.
+    void storedTextsAreAsInAFieldGivenItsSeparatorsFirst()
+    {
+        QFETCH(QString, separators);
+        const numeric_field::Separators pair{separators.at(0).unicode(), separators.at(1).unicode()};
+        const TVarnikform window(pair);
+        for (const TAdvEdit* field : {window.AdvEditK, window.AdvEditC, window.AdvEditF}) {
+            TAdvEdit alone;
+            alone.setSeparators(pair);
+            alone.setSigned(field->isSigned());
+            alone.setPrecision(field->precision());
+            alone.setExcelStyleDecimalSeparator(field->excelStyleDecimalSeparator());
+            alone.setInitialText(field->initialText());
+            QCOMPARE(field->separators(), pair);
+            QCOMPARE(field->text(), alone.text());
+            QCOMPARE(field->cursorPosition(), alone.cursorPosition());
+            QCOMPARE(field->selectedText(), alone.selectedText());
+            QCOMPARE(field->entryText(), alone.entryText());
+            QCOMPARE(field->isUndoAvailable(), alone.isUndoAvailable());
+            QCOMPARE(field->isModified(), alone.isModified());
+        }
+    }
+
     void windowIsCutToTheStoredRegion()
     {
         QFile file(QStringLiteral(":/skin/region.bin"));
