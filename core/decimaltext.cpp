@@ -17,11 +17,6 @@ namespace decimal_text {
 
 namespace {
 
-bool isDigit(char16_t ch)
-{
-    return ch >= u'0' && ch <= u'9';
-}
-
 // The extended value nearest to a plain decimal number ("-"? digits, then
 // "." and digits or not). With glibc the C++ library reads it exactly; the
 // MinGW-w64 build of the same library reads a long double as a double and
@@ -65,7 +60,7 @@ std::optional<char16_t> usableSeparator(std::u16string_view text)
     const char16_t ch = text.front();
     const bool control = ch < 0x20 || (ch >= 0x7f && ch < 0xa0);
     const bool surrogate = ch >= 0xd800 && ch <= 0xdfff;
-    if (control || surrogate || isDigit(ch) || ch == u'-')
+    if (control || surrogate || IsDigit(ch) || ch == u'-')
         return std::nullopt;
     return ch;
 }
@@ -199,7 +194,7 @@ std::optional<Extended> Parse(std::u16string_view text, Separators separators)
         } else if (ch == separators.decimal && !seenDecimal) {
             seenDecimal = true;
             seenOther = true;
-        } else if (isDigit(ch)) {
+        } else if (IsDigit(ch)) {
             // Leading zeros of the integer part carry nothing.
             if (!seenDecimal && !(integerDigits.empty() && ch == u'0'))
                 integerDigits.push_back(static_cast<char>(ch));

@@ -17,6 +17,12 @@ namespace decimal_text {
 
 using conversion::Extended;
 
+// The digits a number is written with: ASCII 0 to 9, whatever the locale.
+inline constexpr bool IsDigit(char16_t ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
 // The regional decimal and thousands separators, one character each.
 struct Separators {
     char16_t decimal = u'.';

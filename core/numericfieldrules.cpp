@@ -8,11 +8,6 @@ namespace numeric_field {
 
 namespace {
 
-bool isDigit(char16_t ch)
-{
-    return ch >= u'0' && ch <= u'9';
-}
-
 // Caret and selection inside the text, the caret at one end of a selection.
 State normalized(State s)
 {
@@ -98,11 +93,11 @@ bool Rules::isNumberLike(std::u16string_view text) const
             ++signs;
         if (ch == separators.decimal)
             ++decimals;
-        if (ch != u'-' && !isDigit(ch))
+        if (ch != u'-' && !decimal_text::IsDigit(ch))
             integerLike = false;
         // The regional pair counts as well as "," and ".", so that every
         // number a field shows is number-like under any regional settings.
-        const bool decimalChar = ch == u',' || ch == u'-' || ch == u'.' || isDigit(ch) || ch == separators.decimal ||
+        const bool decimalChar = ch == u',' || ch == u'-' || ch == u'.' || decimal_text::IsDigit(ch) || ch == separators.decimal ||
                                  ch == separators.thousands;
         if (!decimalChar)
             decimalLike = false;
@@ -170,7 +165,7 @@ State Rules::typeCharacter(State state, char16_t ch, bool fromKeypadDecimal) con
         return state;
     if (ch == u'.' && dec != u'.' && thou != u'.')
         return state;
-    const bool allowed = ch == kBackspace || ch == kTab || ch == u',' || ch == u'-' || ch == u'.' || isDigit(ch);
+    const bool allowed = ch == kBackspace || ch == kTab || ch == u',' || ch == u'-' || ch == u'.' || decimal_text::IsDigit(ch);
     if (!allowed)
         return state;
     return filtered(std::move(state), ch);
@@ -200,7 +195,7 @@ State Rules::filtered(State s, char16_t ch) const
             return s;
     }
 
-    if (isDigit(ch) && !s.hasSelection() && decimalPartFull(s)) {
+    if (decimal_text::IsDigit(ch) && !s.hasSelection() && decimalPartFull(s)) {
         if (s.caret == s.text.size())
             return s;
         s.text[s.caret] = ch; // overwrite the digit to the right

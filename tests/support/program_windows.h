@@ -28,17 +28,14 @@ public:
         }
         startup::CreateWindows();
     }
-    ~ProgramWindows() { destroy(); }
-    ProgramWindows(const ProgramWindows&) = delete;
-    ProgramWindows& operator=(const ProgramWindows&) = delete;
-
-private:
-    static void destroy()
+    ~ProgramWindows()
     {
         delete Varnikform; // and the About box, its child, with it
         Varnikform = nullptr;
         AboutBox = nullptr;
     }
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
 };
 
 // What the converter window's stored form says of the window itself, read

@@ -46,6 +46,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sessions import WAIT, Frame, bare_environment, run, stop_process, wait_for
 
 OPENBOX = ("openbox", "--sm-disable")
+
+
+def log_ends(paths, lines, skip_empty=False):
+    """The last lines of each log, under its name; a log not there is passed
+    over, and an empty one too with skip_empty."""
+    text = []
+    for path in paths:
+        try:
+            with open(path, errors="replace") as f:
+                said = f.read().strip().splitlines()
+        except OSError:
+            continue
+        if said or not skip_empty:
+            text.append(f"--- {os.path.basename(path)} (its end) ---\n" + "\n".join(said[-lines:]))
+    return "\n".join(text)
 # The screen of every session here, unless the caller asks for others.
 SCREEN = ("-screen", "0", "1024x768x24")
 
@@ -185,15 +200,7 @@ class XServer:
 
     def said(self, lines=20):
         """The end of what the server and the window manager said."""
-        text = []
-        for path in (self.log, self.manager_log):
-            try:
-                with open(path, errors="replace") as f:
-                    said = f.read().strip().splitlines()
-            except OSError:
-                continue
-            text.append(f"--- {os.path.basename(path)} (its end) ---\n" + "\n".join(said[-lines:]))
-        return "\n".join(text)
+        return log_ends((self.log, self.manager_log), lines)
 
     def tool(self, *args):
         """Runs an X client on this display; what it printed."""
@@ -289,14 +296,8 @@ def keepers(folder):
 
 def said_in(folder, lines=20):
     """The end of every log of the folder's servers and window managers."""
-    text = []
-    for path in sorted(glob.glob(os.path.join(folder, "xvfb.*.log")) +
-                       glob.glob(os.path.join(folder, "window-manager.*.log"))):
-        with open(path, errors="replace") as f:
-            said = f.read().strip().splitlines()
-        if said:
-            text.append(f"--- {path} (its end) ---\n" + "\n".join(said[-lines:]))
-    return "\n".join(text)
+    return log_ends(sorted(glob.glob(os.path.join(folder, "xvfb.*.log")) +
+                           glob.glob(os.path.join(folder, "window-manager.*.log"))), lines, skip_empty=True)
 
 
 class Told(Exception):

@@ -13,11 +13,14 @@ TVarnikform::TVarnikform(numeric_field::Separators separators, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setupUi(this);
-    // The fields' stored texts were shown as they were made; they are shown
-    // again with the separators.
-    handOutSeparators(separators);
-    for (TAdvEdit* field : {AdvEditK, AdvEditC, AdvEditF})
+    // The fields showed their stored texts as they were made, with "." and
+    // ","; with another pair they show them again.
+    for (TAdvEdit* field : {AdvEditK, AdvEditC, AdvEditF}) {
+        if (field->separators() == separators)
+            continue;
+        field->setSeparators(separators);
         field->setInitialText(field->initialText());
+    }
     // Where the window opens, as the form stores it (Left, Top): on X11 the
     // window manager keeps it there; on Wayland the compositor places every
     // window itself.
