@@ -68,7 +68,7 @@ TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   weston valgrind strace man-db lintian build-essential dpkg-dev debhelper xz-utils
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
   python3-gi python3-xlib fonts-dejavu-core"
-FUZZ="clang libclang-rt-14-dev"
+FUZZ="clang libclang-rt-dev"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev python3 xvfb x11-utils dbus-daemon valgrind weston mutter"
 PACKAGE="build-essential dpkg-dev debhelper xz-utils"
 PACKAGE_CHECK="mmdebstrap python3 xvfb x11-apps imagemagick"

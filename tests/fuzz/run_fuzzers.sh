@@ -53,7 +53,7 @@ long_len=4096
 
 if ! $built; then
     command -v clang++ >/dev/null 2>&1 || {
-        echo "clang++ not found: install the Debian packages clang and libclang-rt-14-dev" >&2
+        echo "clang++ not found: install the Debian packages clang and libclang-rt-dev" >&2
         exit 1
     }
     configure() {

@@ -2,35 +2,107 @@
 # prove something on one (sourced; needs root and mmdebstrap):
 #
 #     . tests/support/debian_root.sh
-#     debian_root_make ROOT LOG [MMDEBSTRAP_OPTION...]
+#     debian_root_make SUITE ROOT LOG [MMDEBSTRAP_OPTION...]
 #
-# The root is this machine's own release (its codename from /etc/os-release),
-# from this machine's own apt sources as they are (every enabled file), with
-# mmdebstrap's apt variant: the essential packages and apt, nothing else
-# unless an option (--include=...) asks. mmdebstrap's messages go to LOG,
-# which is printed when it fails.
+# SUITE is the release the root is of: a codename (bookworm, trixie, sid...),
+# or "" for this machine's own (its codename from /etc/os-release). The
+# packages come from this machine's own apt sources: every Debian entry of
+# this machine's release (its suite and the suites named after it, such as
+# -updates and -security), with the suite swapped for the root's; unstable
+# has no -updates or -security, so those are left out for it. The sources'
+# mirror is a dated snapshot, so a root of another release does not check
+# how fresh its archive's signature is (apt's Check-Valid-Until, also in the
+# root's own apt settings). mmdebstrap's apt variant makes the root: the
+# essential packages and apt, nothing else unless an option (--include=...)
+# asks. mmdebstrap's messages go to LOG, which is printed when it fails.
+
+# The host's release codename.
+debian_root_host_suite() {
+    # shellcheck disable=SC1091
+    (. /etc/os-release && echo "${VERSION_CODENAME:-}")
+}
+
+# debian_root_sources SUITE: this machine's Debian apt entries for SUITE, as
+# one-line sources, one a line.
+debian_root_sources() {
+    host=$(debian_root_host_suite)
+    [ -n "$host" ] || { echo "debian root: /etc/os-release names no release codename" >&2; return 1; }
+    files=""
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -s "$file" ] && files="$files $file"
+    done
+    [ -n "$files" ] || { echo "debian root: this machine has no apt sources" >&2; return 1; }
+    # shellcheck disable=SC2086
+    awk -v host="$host" -v target="${1:-$host}" '
+        function emit(types, uris, suites, comps, signed,   t, u, s, nt, nu, ns, i, j, k, out, opt) {
+            nt = split(types, t, " "); nu = split(uris, u, " "); ns = split(suites, s, " ")
+            opt = signed != "" ? "[signed-by=" signed "] " : ""
+            for (i = 1; i <= nt; i++) {
+                if (t[i] != "deb") continue
+                for (j = 1; j <= nu; j++)
+                    for (k = 1; k <= ns; k++) {
+                        if (s[k] == host) out = target
+                        else if (index(s[k], host "-") == 1) {
+                            if (target == "sid" || target == "unstable") continue
+                            out = target substr(s[k], length(host) + 1)
+                        } else continue
+                        print "deb " opt u[j] " " out " " comps
+                    }
+            }
+        }
+        function flush() {
+            if (enabled != "no" && types != "") emit(types, uris, suites, comps, signed)
+            types = uris = suites = comps = signed = enabled = ""
+        }
+        FNR == 1 { flush() }
+        FILENAME ~ /\.sources$/ {
+            if ($0 ~ /^[ \t]*$/) { flush(); next }
+            if ($0 ~ /^[ \t]*#/) next
+            field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ +/, "")
+            if (field == "types") types = $0
+            else if (field == "uris") uris = $0
+            else if (field == "suites") suites = $0
+            else if (field == "components") comps = $0
+            else if (field == "signed-by") signed = $0
+            else if (field == "enabled") enabled = tolower($0)
+            next
+        }
+        /^deb[ \t]/ {
+            line = $0; signed = ""
+            if (match(line, /\[[^]]*\]/)) {
+                options = substr(line, RSTART + 1, RLENGTH - 2)
+                line = substr(line, 1, RSTART - 1) substr(line, RSTART + RLENGTH)
+                if (match(options, /signed-by=[^ ]+/)) signed = substr(options, RSTART + 10, RLENGTH - 10)
+            }
+            n = split(line, w, /[ \t]+/)
+            c = w[4]; for (i = 5; i <= n; i++) c = c " " w[i]
+            emit("deb", w[2], w[3], c, signed)
+            signed = ""
+        }
+        END { flush() }
+    ' $files
+}
 
 debian_root_make() {
-    root=$1
-    log=$2
-    shift 2
-    sources=""
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-        [ -s "$file" ] && sources="$sources $file"
-    done
-    if [ -z "$sources" ]; then
-        echo "debian root: this machine has no apt sources" >&2
-        return 1
-    fi
-    # shellcheck disable=SC1091
-    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    if [ -z "$suite" ]; then
-        echo "debian root: /etc/os-release names no release codename" >&2
-        return 1
-    fi
-    echo "debian root: $suite (mmdebstrap --variant=apt $*) from:$sources"
+    suite=${1:-$(debian_root_host_suite)}
+    root=$2
+    log=$3
+    shift 3
+    [ -n "$suite" ] || { echo "debian root: /etc/os-release names no release codename" >&2; return 1; }
+    sources=$(debian_root_sources "$suite") || return 1
+    [ -n "$sources" ] || { echo "debian root: no Debian entry in this machine's apt sources" >&2; return 1; }
+    fresh=""
+    [ "$suite" = "$(debian_root_host_suite)" ] || fresh='--aptopt=Acquire::Check-Valid-Until "false"'
+    echo "debian root: $suite (mmdebstrap --variant=apt $*)"
+    # Each source is one argument: a line of its own.
+    set -- "$@" ${fresh:+"$fresh"}
+    old_ifs=$IFS
+    IFS='
+'
     # shellcheck disable=SC2086
-    if ! mmdebstrap --variant=apt --quiet "$@" "$suite" "$root" $sources >"$log" 2>&1; then
+    set -- "$@" "$suite" "$root" $sources
+    IFS=$old_ifs
+    if ! mmdebstrap --variant=apt --quiet "$@" >"$log" 2>&1; then
         cat "$log" >&2
         echo "debian root: mmdebstrap failed" >&2
         return 1
