@@ -55,7 +55,7 @@ fail() { echo "debian build: FAIL: $*" >&2; exit 1; }
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 
-debian_root_make "$root" "$work/mmdebstrap.log" --variant=buildd || fail "no Debian root"
+debian_root_make "" "$root" "$work/mmdebstrap.log" --variant=buildd || fail "no Debian root"
 say "clean root made ($(elapsed))"
 
 # A shell command in the root, in a bare environment. Call it in a subshell.

@@ -1,17 +1,22 @@
 #!/bin/sh
-# The README's two commands on a machine that has nothing but make and git:
+# The README's commands on a machine that has nothing but make and git:
 #
-#     sh .ci/fresh_root.sh [COMMAND...]     (as root; default: run test)
+#     sh .ci/fresh_root.sh [--suite SUITE] [COMMAND...]
+#                            (as root; default: run test, on this machine's
+#                            own release)
 #
-# Builds a minimal Debian root with mmdebstrap from this machine's own apt
-# sources (make and git in it, nothing else), clones this repository's
-# committed HEAD into it and runs there, as root and in the bare environment
-# of a CI runner, exactly what the README says:
+# Builds a minimal Debian root of the release SUITE (a codename: bookworm,
+# trixie, sid...) with mmdebstrap from this machine's own apt sources (make
+# and git in it, nothing else), clones this repository's committed HEAD into
+# it and runs there, as root and in the bare environment of a CI runner,
+# exactly what the README says:
 #
 #   make run    on an X server this script brings as the user's desktop: the
 #               converter's window must map; then F3 ends it, and make run
 #               must end with status 0;
-#   make test   every test, leaving nothing in its temporary folder.
+#   make test   every test, leaving nothing in its temporary folder;
+#   make COMMAND for any other of the README's commands (package,
+#               package-check, bench, fuzz, sanitize...): it must succeed.
 #
 # Each command installs its own packages in the root, so a missing install
 # step fails here. The
@@ -22,6 +27,12 @@ set -eu
 cd "$(dirname "$0")/.."
 source=$(pwd)
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
+suite=""
+if [ "${1:-}" = --suite ]; then
+    [ $# -ge 2 ] || { echo "usage: $0 [--suite SUITE] [COMMAND...]" >&2; exit 2; }
+    suite=$2
+    shift 2
+fi
 [ $# -gt 0 ] || set -- run test
 for tool in mmdebstrap unshare Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 ||
@@ -38,9 +49,8 @@ root=$work/root
 inside=""
 xserver=tests/support/xserver.py
 cleanup() {
-    for process in $inside; do
-        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
-    done
+    # shellcheck disable=SC2086
+    debian_root_end $inside
     /usr/bin/python3 "$xserver" stop "$work"
     debian_root_remove "$work" "$root" "fresh root"
 }
@@ -51,7 +61,7 @@ fail() { echo "fresh root: FAIL: $*" >&2; exit 1; }
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 
 started=$(date +%s)
-debian_root_make "$root" "$work/mmdebstrap.log" --include=make,git || fail "no Debian root"
+debian_root_make "$suite" "$root" "$work/mmdebstrap.log" --include=make,git || fail "no Debian root"
 say "root made in $(elapsed)"
 
 # The repository goes in read-only, to be cloned from.
@@ -112,7 +122,11 @@ for command in "$@"; do
                     echo "$left" >&2; exit 1; fi') || fail "make test failed"
             say "make test passed ($(elapsed))"
             ;;
-        *) fail "unknown command '$command'" ;;
+        *)
+            say "make $command"
+            (in_root sh -c "cd /root/ostra-varnik && make $command") || fail "make $command failed"
+            say "make $command passed ($(elapsed))"
+            ;;
     esac
 done
 say "passed ($(elapsed))"

@@ -5,13 +5,13 @@
 #
 # (the package make package made in PACKAGE_DIR, and BUILD_DIR's program)
 #
-# Builds a minimal Debian 12 root with mmdebstrap from this machine's own apt
-# sources, installs the package there with apt (so that apt must find every
+# Builds a minimal Debian root of this machine's own release with mmdebstrap
+# from this machine's own apt sources, installs the package there with apt (so that apt must find every
 # dependency from the package's own Depends), starts the installed program on
 # a bare Xvfb and checks that its window is, pixel for pixel, the window the
 # build tree's program shows, and that it says nothing on stderr; runs
 # --version there; purges the package and checks that none of its files is
-# left. Needs root (mmdebstrap, chroot, mounts) and no network but the
+# left. Needs root (mmdebstrap, namespaces, mounts) and no network but the
 # package registry. Cleans up after itself whatever happens.
 set -eu
 
@@ -36,16 +36,10 @@ support=$(cd "$(dirname "$0")/../support" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-package-check.XXXXXX")
 root=$work/root
 program=""
-mounted=""
 cleanup() {
-    for process in $program; do
-        kill "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
-    done
+    # shellcheck disable=SC2086
+    debian_root_end $program
     /usr/bin/python3 "$support/xserver.py" stop "$work"
-    for point in $mounted; do
-        umount -l "$point" 2>/dev/null || true
-    done
-    # Nothing may still be mounted below the root before it is removed.
     debian_root_remove "$work" "$root" "package check"
 }
 cleanup_on_exit cleanup
@@ -55,28 +49,30 @@ fail() { echo "package check: FAIL: $*" >&2; exit 1; }
 # The budget of every wait, in seconds.
 wait_seconds=${OSTRA_WAIT_SECONDS:-60}
 
-debian_root_make "$root" "$work/mmdebstrap.log" || fail "no Debian root"
+debian_root_make "" "$root" "$work/mmdebstrap.log" || fail "no Debian root"
 
 say "installing $(basename "$deb") with apt"
 cp "$deb" "$root/tmp/package.deb"
-chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin apt-get update >"$work/update.log" 2>&1 ||
+# A command in the root (in namespaces of its own, with /proc and a /run),
+# in a bare environment with the given variables. Call it in a subshell.
+in_root() {
+    debian_root_run "$root" "" "$@"
+}
+(in_root apt-get update) >"$work/update.log" 2>&1 ||
     { cat "$work/update.log" >&2; fail "apt-get update failed in the root"; }
-chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y --no-install-recommends /tmp/package.deb >"$work/install.log" 2>&1 ||
+(in_root DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends /tmp/package.deb) >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "apt could not install the package"; }
 grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/install.log" | sed 's/^/package check: apt: /'
 rm "$root/tmp/package.deb"
-chroot "$root" dpkg-query -L ostra-varnik >"$work/files"
+(in_root dpkg-query -L ostra-varnik) >"$work/files"
 
-version=$(chroot "$root" env -i PATH=/usr/bin:/bin /usr/bin/ostra-varnik --version 2>&1) ||
+version=$(in_root /usr/bin/ostra-varnik --version 2>&1) ||
     fail "ostra-varnik --version failed: $version"
 say "ostra-varnik --version: $version"
 
 # A bare X server (no window manager) for the installed program and one for
-# the build tree's, the same size. The programs inside the root reach it by
-# its abstract socket; /proc is there for Qt.
-mount -t proc proc "$root/proc"
-mounted="$root/proc"
+# the build tree's, the same size. The program inside the root reaches it by
+# its abstract socket.
 mkdir -m 0700 "$root/tmp/runtime"
 
 # A frame of the window's place on display $1, as $work/$2.png.
@@ -113,8 +109,8 @@ wait_for_window() {
 installed_display=$(/usr/bin/python3 "$support/xserver.py" start "$work" -screen 0 1024x768x24) ||
     fail "no X server for the installed program"
 say "starting the installed program on a bare Xvfb ($installed_display)"
-chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime \
-    DISPLAY="$installed_display" /usr/bin/ostra-varnik >"$work/installed.out" 2>"$work/installed.err" &
+(in_root HOME=/root LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime DISPLAY="$installed_display" \
+    /usr/bin/ostra-varnik) >"$work/installed.out" 2>"$work/installed.err" &
 program=$!
 wait_for_window "$installed_display" || fail "the installed program showed no window: $(cat "$work/installed.err")"
 # The caret blinks: a few frames, a quarter of a second apart, which the
@@ -123,8 +119,7 @@ for i in 1 2 3 4 5 6 7 8; do
     frame "$installed_display" "installed.$i"
     sleep 0.25
 done
-kill "$program"
-wait "$program" 2>/dev/null || true
+debian_root_end "$program"
 program=""
 [ ! -s "$work/installed.err" ] || fail "the installed program complained on stderr: $(cat "$work/installed.err")"
 [ ! -s "$work/installed.out" ] || fail "the installed program printed: $(cat "$work/installed.out")"
@@ -163,11 +158,8 @@ fi
 cp "$work/installed.1.png" "${PACKAGE_CHECK_SCREENSHOT:-/dev/null}" 2>/dev/null || true
 say "the installed program's window is the build tree's, pixel for pixel"
 
-umount "$root/proc"
-mounted=""
 say "purging the package"
-chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-    apt-get purge -y ostra-varnik >"$work/purge.log" 2>&1 ||
+(in_root DEBIAN_FRONTEND=noninteractive apt-get purge -y ostra-varnik) >"$work/purge.log" 2>&1 ||
     { cat "$work/purge.log" >&2; fail "apt could not purge the package"; }
 left=""
 while read -r path; do

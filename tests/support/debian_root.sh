@@ -131,6 +131,16 @@ debian_root_run() {
     ' in-root "$@"
 }
 
+# debian_root_end PID...: ends commands started in the background with
+# debian_root_run, and waits for them. unshare ignores TERM and INT while it
+# waits for its child, so they get KILL: unshare then dies, and with it every
+# process of its PID namespace.
+debian_root_end() {
+    for process in "$@"; do
+        kill -KILL "$process" 2>/dev/null && wait "$process" 2>/dev/null || true
+    done
+}
+
 # debian_root_remove WORK ROOT WHO: removes WORK, which holds ROOT, unless
 # something is still mounted below ROOT (then says so, as WHO, and leaves it).
 debian_root_remove() {
