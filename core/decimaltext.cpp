@@ -23,7 +23,9 @@ namespace {
 // widens it, losing its last eleven bits, so on Windows the C library's
 // strtold reads it, exact too, given the decimal point of the C locale in
 // force. Either way a result beyond the range, or below the normal range,
-// is out of range.
+// is out of range: the program's own rule, the same with every library
+// (libstdc++ 12 says so for a value below the normal range; 14 and later
+// read the nearest subnormal instead, which is taken as out of range here).
 std::errc readExtended(const std::string& number, Extended& value)
 {
 #if defined(_WIN32)
@@ -225,7 +227,9 @@ std::optional<Extended> Parse(std::u16string_view text, Separators separators)
     }
 
     Extended value = 0;
-    const std::errc ec = readExtended(number, value);
+    std::errc ec = readExtended(number, value);
+    if (ec == std::errc{} && value != 0 && std::fabs(value) < std::numeric_limits<Extended>::min())
+        ec = std::errc::result_out_of_range;
     if (ec == std::errc::result_out_of_range) {
         // Too large keeps its sign at the largest extended value; too small
         // is zero.

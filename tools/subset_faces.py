@@ -141,10 +141,21 @@ def write_face(source, style, target, kept):
     subset.save_font(font, str(target), options)
 
 
+def default_faces():
+    """Where Debian keeps Liberation Sans 2: its own folder on Debian 12
+    (fonts-liberation2), the folder of fonts-liberation from Debian 13 on
+    (where fonts-liberation2 is an empty transitional package)."""
+    for folder in ("/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"):
+        path = pathlib.Path(folder)
+        if all((path / source).is_file() for source, _, _ in FACES):
+            return path
+    return pathlib.Path("/usr/share/fonts/truetype/liberation2")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("output", type=pathlib.Path)
-    parser.add_argument("--faces", type=pathlib.Path, default=pathlib.Path("/usr/share/fonts/truetype/liberation2"))
+    parser.add_argument("--faces", type=pathlib.Path, default=default_faces())
     parser.add_argument("--translations", type=pathlib.Path, default=ROOT / "translations")
     parser.add_argument("--qt-translations", type=pathlib.Path, default=pathlib.Path("/usr/share/qt6/translations"))
     parser.add_argument("--lconvert", default="/usr/lib/qt6/bin/lconvert")

@@ -419,11 +419,16 @@ class AccessibleProgram(Program):
         return None
 
     def accessible(self, role, name):
+        """The control of that role (an AT-SPI role's name: "PUSH_BUTTON",
+        "TEXT", "DIALOG") and name. Roles are compared as roles, not by the
+        names the bus gives them (at-spi2-core 2.56 calls a push button
+        "button", 2.46 "push button")."""
         import pyatspi
         app = self.application()
         if app is None:
             return None
-        return pyatspi.findDescendant(app, lambda n: n.getRoleName() == role and n.name == name)
+        wanted = getattr(pyatspi, "ROLE_" + role)
+        return pyatspi.findDescendant(app, lambda n: n.getRole() == wanted and n.name == name)
 
     def active(self, name):
         """Whether the program's window of that name is the active one: the
@@ -434,7 +439,7 @@ class AccessibleProgram(Program):
         return window is not None and window.getState().contains(pyatspi.STATE_ACTIVE)
 
     def find_fields(self):
-        fields = [self.accessible("text", n) for n in self.FIELDS]
+        fields = [self.accessible("TEXT", n) for n in self.FIELDS]
         return fields if all(fields) else None
 
     def texts(self):

@@ -347,7 +347,7 @@ def session(args, logs):
             settled("about")
             # GNOME's compositor draws no title bar around a window, and
             # without a buffer integration Qt draws none: the box has its own.
-            check(bool(wait_for(lambda: app.accessible("push button", "Close"))),
+            check(bool(wait_for(lambda: app.accessible("PUSH_BUTTON", "Close"))),
                   "the About box has a title bar with a close box")
             # Dragging the bar moves the box by the drag.
             bar = wait_for(lambda: title_bar(shot("about-bar")), interval=0.1)
@@ -363,7 +363,7 @@ def session(args, logs):
                       f"{after[:2] if after else None} (wanted {moved_to})")
             # The home page goes to the URL opener, which gets the
             # environment the program was given, nothing added or taken.
-            button = wait_for(lambda: app.accessible("push button", "Home page"))
+            button = wait_for(lambda: app.accessible("PUSH_BUTTON", "Home page"))
             check(bool(button), "the About box has its Home page button")
             if button:
                 button.queryAction().doAction(0)
@@ -383,8 +383,8 @@ def session(args, logs):
                 check(bool(env) and not added and not removed,
                       f"the URL opener gets the program's environment (added {added}, removed {removed})")
         mutter.key("Escape")
-        gone = wait_for(lambda: not app.accessible("dialog", "  About  Ostra Varnik") or
-                        not app.accessible("dialog", "  About  Ostra Varnik").getState().contains(
+        gone = wait_for(lambda: not app.accessible("DIALOG", "  About  Ostra Varnik") or
+                        not app.accessible("DIALOG", "  About  Ostra Varnik").getState().contains(
                             pyatspi.STATE_SHOWING))
         check(bool(gone), "Escape closes the About box")
         focused = wait_for(lambda: app.fields[0].getState().contains(pyatspi.STATE_FOCUSED))

@@ -283,7 +283,7 @@ def session_with_window_manager():
         app.shaped(desktop, "on the screen")
         app.expect(["310.15", "37.00", "98.60"], "example values at start")
         for name in ("Help", "Quit"):
-            check(bool(app.accessible("push button", name)), f"the {name} button is readable")
+            check(bool(app.accessible("PUSH_BUTTON", name)), f"the {name} button is readable")
         window = pyatspi.findDescendant(app.application(), lambda n: n.name == "Ostra Varnik")
         check(bool(window), "the converter window is named on the accessibility bus")
 
@@ -353,19 +353,19 @@ def session_with_window_manager():
             # As many pixels left of it as right (the odd one to the right).
             check(outer[:2] == ((screen[0] - outer[2]) // 2, (screen[1] - outer[3]) // 2),
                   f"the About box, frame included, is centred on the screen at its {showing} showing: {outer}")
-            check(bool(app.accessible("push button", "Home page")) and bool(app.accessible("push button", "OK")),
+            check(bool(app.accessible("PUSH_BUTTON", "Home page")) and bool(app.accessible("PUSH_BUTTON", "OK")),
                   "the About box's buttons are readable")
             app.key("5")  # blocked: the converter takes no keys meanwhile
             app.key(closing)
-            gone = wait_for(lambda: not app.accessible("dialog", ABOUT) or
-                            not app.accessible("dialog", ABOUT).getState().contains(pyatspi.STATE_SHOWING))
+            gone = wait_for(lambda: not app.accessible("DIALOG", ABOUT) or
+                            not app.accessible("DIALOG", ABOUT).getState().contains(pyatspi.STATE_SHOWING))
             check(bool(gone), f"{closing} closes the About box")
             wait_for(lambda: app.active("Ostra Varnik"))
             app.expect(["10273.15", "10000.00", "18032.00"], f"values kept over the About box ({closing})")
         if TRACED:
             # The home page goes to the desktop's URL opener.
             app.key("F1")
-            button = wait_for(lambda: app.accessible("push button", "Home page"))
+            button = wait_for(lambda: app.accessible("PUSH_BUTTON", "Home page"))
             button.queryAction().doAction(0)
             opened = wait_for(trace.opened_urls)
             check(opened == [HOME_PAGE + "/index.html"],
