@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/display.h"
+#include "app/qtnotes.h"
 #include "app/startup.h"
 #include "app/translations.h"
 #include "core/temperature.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
 {
     // The arithmetic's precision, before anything else runs.
     conversion::HoldExtendedPrecision();
+    qt_notes::LeaveUnactionableUnsaid();
     if (const std::optional<int> status = command_line::Answer(argc, argv))
         return *status;
     display::Choice choice = display::Choose(argc, argv);

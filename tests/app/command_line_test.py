@@ -3,12 +3,14 @@
 (CTest runs it through tests/support/run_isolated.py, so neither DISPLAY nor
 WAYLAND_DISPLAY is set): --help and --version answer and end at once, a
 mistake is named and fails; where no display answers the program says so in
-one line and ends with status 1; with an X server of the test's own, Qt's
+one line and ends with status 1; none of it says more in a C locale or with
+no locale set; with an X server of the test's own, Qt's
 own options still start the converter, and a Wayland compositor that does
 not answer leaves it on X11.
 
     command_line_test.py PATH/TO/ostra-varnik
 """
+import itertools
 import os
 import signal
 import subprocess
@@ -31,8 +33,29 @@ def check(condition, what):
         FAILURES.append(what)
 
 
-def answered(arguments):
-    result = subprocess.run([PROGRAM] + arguments, capture_output=True, text=True, timeout=30)
+# The sessions' locales: the test's own, none at all, and the C locale by
+# both its names. In each, the program says nothing on stderr that it would
+# not say in another.
+LOCALES = [
+    ("LANG=C.UTF-8", {}),
+    ("no locale set", {"LANG": None}),
+    ("LC_ALL=C", {"LC_ALL": "C"}),
+    ("LANG=POSIX", {"LANG": "POSIX"}),
+]
+
+
+def environment(settings, **more):
+    env = dict(os.environ, **more)
+    for name, value in settings.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+def answered(arguments, env=None):
+    result = subprocess.run([PROGRAM] + arguments, capture_output=True, text=True, timeout=30, env=env)
     return result.returncode, result.stdout, result.stderr
 
 
@@ -106,16 +129,16 @@ def no_display():
 def on_x11(x):
     """The converter starts on the test's X server as ever, with Qt's options
     too, and straight on X11 where the Wayland compositor named does not
-    answer: its window maps, and it says nothing."""
+    answer, and in every locale: its window maps, and it says nothing."""
     cases = [
         ([], {}),
         (["-platform", "xcb", "-reverse"], {}),
         ([], {"WAYLAND_DISPLAY": "wayland-nowhere"}),
         ([], {"WAYLAND_DISPLAY": "wayland-nowhere", "XDG_SESSION_TYPE": "wayland"}),
-    ]
+    ] + [([], settings) for _, settings in LOCALES[1:]]
     for arguments, settings in cases:
         what = " ".join(arguments + [f"{k}={v}" for k, v in settings.items()]) or "(no arguments)"
-        env = dict(os.environ, DISPLAY=x.display, **settings)
+        env = environment(settings, DISPLAY=x.display)
         process = subprocess.Popen([PROGRAM] + arguments, env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
         try:
@@ -136,9 +159,9 @@ def shown(x):
 
 
 def main():
-    for arguments, status, out, err in ANSWERS:
-        got_status, got_out, got_err = answered(arguments)
-        what = " ".join(arguments)
+    for (locale, settings), (arguments, status, out, err) in itertools.product(LOCALES, ANSWERS):
+        got_status, got_out, got_err = answered(arguments, environment(settings))
+        what = " ".join(arguments) + ("" if locale == LOCALES[0][0] else f" ({locale})")
         check(got_status == status, f"{what}: status {got_status} (wanted {status})")
         check(all(text in got_out for text in out) and (out or not got_out),
               f"{what}: standard output {got_out!r}")

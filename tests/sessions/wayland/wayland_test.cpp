@@ -13,6 +13,7 @@
 #include "ui/converter/Unit2.h"
 
 #include "programfacts.h"
+#include "tests/support/activation.h"
 
 #include <QDir>
 #include <QFile>
@@ -365,7 +366,7 @@ private:
             // activated on Qt's side, as a keyboard entering it would.
             qInfo("the compositor did not activate the window (%s): activating it on Qt's side",
                   seatOffered_.value_or(true) ? "no keyboard focus came" : "no seat, so no keyboard focus");
-            QApplication::setActiveWindow(Varnikform);
+            test_windows::ActivateOnQtSide(Varnikform);
             QCOMPARE(QApplication::activeWindow(), Varnikform);
         }
         QCOMPARE(QApplication::focusWidget(), Varnikform->AdvEditK);

@@ -15,6 +15,7 @@
 #include "ui/converter/Unit2.h"
 #include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
+#include "tests/support/activation.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -244,7 +245,7 @@ private:
     {
         windows.emplace();
         Varnikform->show();
-        QApplication::setActiveWindow(Varnikform);
+        test_windows::ActivateOnQtSide(Varnikform);
     }
 
     // Plays the events on fresh windows; the first failure found, or nothing.
@@ -295,8 +296,8 @@ private:
                 break;
             }
             case Event::Deactivate:
-                QApplication::setActiveWindow(&other);
-                QApplication::setActiveWindow(Varnikform);
+                test_windows::ActivateOnQtSide(&other);
+                test_windows::ActivateOnQtSide(Varnikform);
                 break;
             }
             if (!Varnikform->isVisible())

@@ -3,6 +3,7 @@
 
 #include "ui/converter/Unit2.h"
 #include "tests/support/qt_warnings.h"
+#include "tests/support/activation.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -419,11 +420,11 @@ private slots:
         run(type("37.5"));
         QWidget other;
         other.show();
-        QApplication::setActiveWindow(&other);
+        test_windows::ActivateOnQtSide(&other);
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QCOMPARE(form->AdvEditC->text(), QStringLiteral("37.50"));
         // Coming back is not the first activation: the values stay.
-        QApplication::setActiveWindow(form.get());
+        test_windows::ActivateOnQtSide(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(focused(), form->AdvEditC);
         QCOMPARE(texts(), (QStringList{"310.65", "37.50", "99.50"}));
