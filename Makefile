@@ -29,7 +29,7 @@ endif
 configure_build = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTRA_WERROR=$(WERROR) \
 	  -DBUILD_TESTING=$(1) && cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
-.PHONY: deps configure build run test sanitize fuzz bench package package-check windows windows-test clean
+.PHONY: deps configure build run test sanitize fuzz bench package package-check test-on windows windows-test clean
 
 # The packages of one command, or of several: make deps COMMANDS="test windows".
 COMMANDS ?= run
@@ -126,6 +126,17 @@ package-check:
 	@$(MAKE) --no-print-directory package
 	$(call configure_build,$(TESTING))
 	sh tests/packaging/package_check.sh $(PACKAGE_DIR) $(BUILD_DIR)
+
+# README commands on a fresh root of another Debian release, made from this
+# machine's apt sources (needs root): make test-on SUITE=sid, or with the
+# commands to run there, COMMANDS="run test package package-check bench".
+# Each command installs its own packages in the root; the root is removed
+# at the end.
+SUITE ?=
+test-on:
+	@if [ -z "$(SUITE)" ]; then echo "make test-on: name the release, e.g. SUITE=trixie or SUITE=sid" >&2; exit 2; fi
+	@sh scripts/install-deps.sh fresh-root
+	sh .ci/fresh_root.sh --suite $(SUITE) $(if $(filter command line environment,$(origin COMMANDS)),$(COMMANDS),test)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz build-bench

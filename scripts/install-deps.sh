@@ -71,9 +71,9 @@ TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
 FUZZ="clang libclang-rt-dev"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev python3 xvfb x11-utils dbus-daemon valgrind weston mutter"
 PACKAGE="build-essential dpkg-dev debhelper xz-utils"
-PACKAGE_CHECK="mmdebstrap python3 xvfb x11-apps imagemagick"
-FRESH_ROOT="mmdebstrap util-linux git python3 xvfb x11-xkb-utils xdotool"
-DEBIAN_BUILD="mmdebstrap util-linux diffoscope-minimal"
+PACKAGE_CHECK="mmdebstrap util-linux mount python3 xvfb x11-apps imagemagick"
+FRESH_ROOT="mmdebstrap util-linux mount git python3 xvfb x11-xkb-utils xdotool"
+DEBIAN_BUILD="mmdebstrap util-linux mount diffoscope-minimal"
 REPRODUCIBLE="git util-linux diffoscope-minimal"
 WINDOWS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev dpkg-dev googletest nsis wine wine64 python3 python3-xlib

@@ -271,7 +271,7 @@ private:
         // The window geometry comes with the first picture, maybe a round of
         // events after the exposure.
         ToplevelRequests sent;
-        QTRY_VERIFY_WITH_TIMEOUT((sent = readToplevelRequests(logPath)).windowGeometry.isValid(), 5000);
+        QVERIFY(QTest::qWaitFor([&] { return (sent = readToplevelRequests(logPath)).windowGeometry.isValid(); }, 5000));
         QVERIFY(sent.found);
         QCOMPARE(sent.appId, QByteArray(program_facts::kAppId));
         QVERIFY(sent.inputRegionSet);
@@ -294,15 +294,15 @@ private:
         // pixels that changed, and it must stay the same for two shots.
         QImage shot;
         QRect box;
-        QTRY_VERIFY_WITH_TIMEOUT(
+        QVERIFY(QTest::qWaitFor(
             [&] {
                 const QImage next = screenshot();
                 const bool settled = !next.isNull() && next.size() == desktop_.size() && next == shot;
                 shot = next;
                 box = settled ? changedBox(shot, desktop_) : QRect();
                 return settled && !box.isEmpty();
-            }(),
-            10000);
+            },
+            10000));
         const QPoint origin = box.topLeft() - region.boundingRect().topLeft();
         qInfo("the window shows at (%d, %d)", origin.x(), origin.y());
 
@@ -426,7 +426,7 @@ private:
         QVERIFY2(added.isEmpty() && removed.isEmpty(),
                  qPrintable(QStringLiteral("added: %1; removed: %2").arg(added.join(u' '), removed.join(u' '))));
         QToolTip::showText(window()->mapToGlobal(QPoint(100, 40)), QStringLiteral("37"), Varnikform);
-        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+        QVERIFY(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
         QToolTip::hideText();
         QMenu* menu = Varnikform->AdvEditC->createStandardContextMenu();
         menu->popup(window()->mapToGlobal(QPoint(100, 100)));

@@ -345,7 +345,7 @@ private slots:
                 QTest::keyClick(Varnikform->windowHandle(), Qt::Key_9);
                 QCOMPARE(texts(), during);
             });
-        QTRY_COMPARE(QApplication::activeWindow(), Varnikform);
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Varnikform; }, 5000));
         QCOMPARE(QApplication::focusWidget(), field);
         QCOMPARE(field->selectedText(), field->text());
         QCOMPARE(texts(), during);
