@@ -133,6 +133,10 @@ def write_face(source, style, target, kept):
     options.glyph_names = False
     options.recalc_timestamp = False
     options.prune_unicode_ranges = True
+    # The code pages the original faces claim stay claimed, as every
+    # fonttools did before 4.44 (Debian 12 has 4.38), which works them out
+    # afresh for the kept characters by default: the same bytes from either.
+    options.prune_codepage_ranges = False
     font = subset.load_font(str(source), options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in kept])

@@ -6,7 +6,9 @@
 set -u
 page=$1
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
+# groff 1.23 fills the NAME line to the margin with wider spaces where 1.22
+# did not: the words are looked for with their spaces squeezed.
+rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null | tr -s ' ')
 status=0
 if [ -n "$warnings" ]; then
     echo "man warns about $page:"

@@ -95,8 +95,10 @@ ToplevelRequests readToplevelRequests(const QString& logPath)
     QFile file(logPath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    // Weston 14 writes the client's process id after its address; 10 does
+    // not.
     static const QRegularExpression message(
-        QStringLiteral(R"(\]\[proto\] client (\S+) (rq|ev) (\w+)@(\d+)\.(\w+)\((.*)\)$)"));
+        QStringLiteral(R"(\]\[proto\] client (\S+)(?: \(PID \d+\))? (rq|ev) (\w+)@(\d+)\.(\w+)\((.*)\)$)"));
     static const QRegularExpression objectId(QStringLiteral(R"((\w+)@(\d+))"));
 
     struct Client {
