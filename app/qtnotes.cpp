@@ -41,6 +41,12 @@ bool Unactionable(QtMsgType type, const char* category, const QString& text)
     // says so, while screen readers go on reading the windows as before.
     if (text.startsWith(QLatin1StringView("AtSpiAdaptor::applicationInterface does not implement")))
         return true;
+    // Mutter tells a window's keyboard focus it has left a surface that is
+    // already gone (the About box's, once it has closed); Qt 6.8's text
+    // input notes that, though nothing is amiss.
+    if (category != nullptr && std::strcmp(category, "qt.qpa.wayland.textinput") == 0 &&
+        text.contains(QLatin1StringView("Got leave event for surface 0x0")))
+        return true;
     return false;
 }
 

@@ -121,8 +121,13 @@ class Mutter:
             raise AssertionError("the screen cast never named its PipeWire stream" + self.said())
         self.node = added[0]
         # The session's virtual keyboard is new: its first key can be lost
-        # while it is plugged in. That key goes to the empty desktop.
+        # while it is plugged in. That key goes to the empty desktop. So
+        # does the pointer's first motion: mutter 48 and later plug the
+        # virtual pointer in only then, and a program that is already
+        # running gets its pointer only after that (a press made at once
+        # would be lost to it).
         self.key("Shift")
+        self.pointer(LOGICAL[0] * scale - 1, LOGICAL[1] * scale - 1)
         time.sleep(0.5)
 
     def start(self, name, command):
@@ -362,7 +367,10 @@ def session(args, logs):
                       f"dragging the About box's title bar moves the box by the drag: {bar[:2]} -> "
                       f"{after[:2] if after else None} (wanted {moved_to})")
             # The home page goes to the URL opener, which gets the
-            # environment the program was given, nothing added or taken.
+            # environment the program was given, nothing added or taken but
+            # the compositor's activation token, which Qt 6.8 and later hand
+            # to what they start where the compositor offers xdg-activation,
+            # so that the browser may come to the front.
             button = wait_for(lambda: app.accessible("PUSH_BUTTON", "Home page"))
             check(bool(button), "the About box has its Home page button")
             if button:
@@ -378,7 +386,8 @@ def session(args, logs):
                 check(opener.get("argv") == [args.home_page + "/index.html"],
                       f"the Home page button hands the address to the URL opener: {opener.get('argv')}")
                 env = opener.get("env", {})
-                added = sorted(f"{k}={v}" for k, v in env.items() if app.env.get(k) != v)
+                added = sorted(f"{k}={v}" for k, v in env.items()
+                               if app.env.get(k) != v and k != "XDG_ACTIVATION_TOKEN")
                 removed = sorted(k for k in app.env if k not in env)
                 check(bool(env) and not added and not removed,
                       f"the URL opener gets the program's environment (added {added}, removed {removed})")
