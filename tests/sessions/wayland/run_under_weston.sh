@@ -26,9 +26,11 @@ plugin_dir=${OSTRA_QT_PLUGIN_DIR:-}
 if [ -z "$plugin_dir" ] && command -v qtpaths6 >/dev/null 2>&1; then
     plugin_dir=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null)
 fi
-if [ ! -e "$plugin_dir/platforms/libqwayland-generic.so" ]; then
+# The plugin is libqwayland-generic.so in Qt 6.4 and 6.8, libqwayland.so in
+# Qt 6.11.
+if [ ! -e "$plugin_dir/platforms/libqwayland-generic.so" ] && [ ! -e "$plugin_dir/platforms/libqwayland.so" ]; then
     echo "$0: Qt's Wayland platform plugin is not installed" \
-         "(no ${plugin_dir:-<Qt plugin folder>}/platforms/libqwayland-generic.so;" \
+         "(neither libqwayland-generic.so nor libqwayland.so in ${plugin_dir:-<Qt plugin folder>}/platforms;" \
          "Debian package: qt6-wayland; 'sh scripts/install-deps.sh test' installs it)" >&2
     exit 1
 fi
