@@ -95,10 +95,11 @@ std::u16string Rules::pasted(std::u16string_view text) const
         const char16_t unit = text[i];
         char32_t ch = unit;
         std::size_t units = 1;
-        const bool pair = unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.size() && text[i + 1] >= 0xdc00 &&
-                          text[i + 1] <= 0xdfff;
+        const bool pair =
+            unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] <= 0xdfff;
         if (pair) {
-            ch = 0x10000 + ((static_cast<char32_t>(unit) - 0xd800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xdc00);
+            ch = 0x10000 + ((static_cast<char32_t>(unit) - 0xd800) << 10) +
+                 (static_cast<char32_t>(text[i + 1]) - 0xdc00);
             units = 2;
         }
         char32_t taken = typed(ch);

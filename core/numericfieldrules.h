@@ -63,7 +63,9 @@ class Rules {
 public:
     Rules() = default;
     Rules(Settings fieldSettings, Separators fieldSeparators, DigitValue digits = AsciiDigitValue)
-        : settings(fieldSettings), separators(fieldSeparators), digitValue(digits)
+        : settings(fieldSettings),
+          separators(fieldSeparators),
+          digitValue(digits)
     {
     }
 
