@@ -54,7 +54,67 @@ State plainTyping(State s, char16_t ch)
     return withCaret(std::move(s), at + 1);
 }
 
+// The spaces digits are grouped with: the plain one, the no-break one many
+// programs write, the narrow no-break one of today's regional data, and the
+// thin one of typeset text.
+constexpr char16_t kGroupingSpaces[] = {u'\u0020', u'\u00a0', u'\u202f', u'\u2009'};
+
+bool isGroupingSpace(char32_t ch)
+{
+    return std::find(std::begin(kGroupingSpaces), std::end(kGroupingSpaces), ch) != std::end(kGroupingSpaces);
+}
+
 } // namespace
+
+int AsciiDigitValue(char32_t ch)
+{
+    return ch >= U'0' && ch <= U'9' ? static_cast<int>(ch - U'0') : -1;
+}
+
+// ---------------------------------------------------------------------------
+// The characters of other scripts and of typeset text
+
+char32_t Rules::typed(char32_t ch) const
+{
+    if (ch == U'\u066b')
+        return separators.decimal;
+    if (ch == U'\u066c')
+        return separators.thousands;
+    const int value = digitValue != nullptr ? digitValue(ch) : AsciiDigitValue(ch);
+    if (value >= 0 && value <= 9)
+        return U'0' + static_cast<char32_t>(value);
+    return ch;
+}
+
+std::u16string Rules::pasted(std::u16string_view text) const
+{
+    const bool spaceGroups = isGroupingSpace(separators.thousands);
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        char32_t ch = unit;
+        std::size_t units = 1;
+        const bool pair =
+            unit >= 0xd800 && unit <= 0xdbff && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] <= 0xdfff;
+        if (pair) {
+            ch = 0x10000 + ((static_cast<char32_t>(unit) - 0xd800) << 10) +
+                 (static_cast<char32_t>(text[i + 1]) - 0xdc00);
+            units = 2;
+        }
+        char32_t taken = typed(ch);
+        if (ch == U'\u2212')
+            taken = U'-';
+        else if (spaceGroups && isGroupingSpace(ch))
+            taken = separators.thousands;
+        if (taken != ch)
+            out.push_back(static_cast<char16_t>(taken)); // an ASCII digit, "-" or a separator
+        else
+            out.append(text.substr(i, units));
+        i += units - 1;
+    }
+    return out;
+}
 
 // ---------------------------------------------------------------------------
 // Formatting and reading: the decimal text's, with the field's settings
@@ -149,11 +209,18 @@ bool Rules::spacingTestPasses(std::u16string_view text, std::size_t caret) const
 // ---------------------------------------------------------------------------
 // Typing
 
-State Rules::typeCharacter(State state, char16_t ch, bool fromKeypadDecimal) const
+State Rules::typeCharacter(State state, char32_t typedCharacter, bool fromKeypadDecimal) const
 {
     state = normalized(std::move(state));
     const char16_t dec = separators.decimal;
     const char16_t thou = separators.thousands;
+
+    // What the rules below take is a single unit; a character beyond them
+    // that is no digit is taken by none of them.
+    const char32_t mapped = typed(typedCharacter);
+    if (mapped > 0xffff)
+        return state;
+    char16_t ch = static_cast<char16_t>(mapped);
 
     if (ch == kEnter)
         return state; // Enter moves the focus at the key press instead
@@ -273,15 +340,19 @@ State Rules::paste(State s, std::optional<std::u16string_view> clipboard) const
     if (!clipboard || clipboard->empty())
         return s;
 
+    const std::u16string clip = pasted(*clipboard);
     const bool hadSelection = s.hasSelection();
     const std::size_t start = hadSelection ? s.selStart : s.caret;
     std::u16string candidate;
-    candidate.reserve(s.text.size() + clipboard->size());
+    candidate.reserve(s.text.size() + clip.size());
     candidate.append(s.text, 0, start);
-    candidate.append(*clipboard);
+    candidate.append(clip);
     candidate.append(s.text, start + s.selLength, std::u16string::npos);
 
-    if (isNumberLike(candidate)) {
+    // A candidate that looks like a number but does not read as one ("-",
+    // "1-2", "37.5" where "." is no separator) is refused too: taken, it
+    // would be shown as 0 and the field's value lost.
+    if (isNumberLike(candidate) && parse(candidate)) {
         s = assignText(std::move(s), candidate);
         const double value = ReadValue(s);
         s = WriteValue(std::move(s), value);
@@ -289,7 +360,7 @@ State Rules::paste(State s, std::optional<std::u16string_view> clipboard) const
 
     // The caret follows the pasted text in either case.
     const std::size_t size = s.text.size();
-    const std::size_t end = std::min(start + clipboard->size(), size);
+    const std::size_t end = std::min(start + clip.size(), size);
     if (!hadSelection)
         return withCaret(std::move(s), end);
     s.selStart = std::min(start, size);

@@ -48,6 +48,13 @@ struct State {
     friend bool operator==(const State&, const State&) = default;
 };
 
+// The value of a character as a decimal digit of any script, 0 to 9, or -1
+// for any other character. Which characters are digits is the Unicode
+// character database's, which the toolkit carries and the rules do not: the
+// widget hands its own in. Without one a field knows the ASCII digits alone.
+using DigitValue = int (*)(char32_t ch);
+int AsciiDigitValue(char32_t ch);
+
 inline constexpr char16_t kBackspace = 8;
 inline constexpr char16_t kTab = 9;
 inline constexpr char16_t kEnter = 13;
@@ -55,14 +62,36 @@ inline constexpr char16_t kEnter = 13;
 class Rules {
 public:
     Rules() = default;
-    Rules(Settings fieldSettings, Separators fieldSeparators) : settings(fieldSettings), separators(fieldSeparators) {}
+    Rules(Settings fieldSettings, Separators fieldSeparators, DigitValue digits = AsciiDigitValue)
+        : settings(fieldSettings),
+          separators(fieldSeparators),
+          digitValue(digits)
+    {
+    }
 
     Settings settings;
     Separators separators;
+    DigitValue digitValue = AsciiDigitValue;
 
-    // A typed character, after the platform turned the key into it.
+    // A typed character, after the platform turned the key into it (a whole
+    // code point: a digit beyond the first 65536 characters is one character
+    // too). It is first taken as typed() gives it, so every rule below sees
+    // the ASCII digit or the separator the user meant.
     // fromKeypadDecimal: the character came from the numeric keypad's decimal key.
-    State typeCharacter(State state, char16_t ch, bool fromKeypadDecimal = false) const;
+    State typeCharacter(State state, char32_t ch, bool fromKeypadDecimal = false) const;
+
+    // A character typed or pasted as the field takes it: a decimal digit of
+    // any script as the ASCII digit of its value, the Arabic decimal
+    // separator (U+066B) as the field's decimal separator, the Arabic
+    // thousands separator (U+066C) as its thousands separator. Any other
+    // character stays as it is.
+    char32_t typed(char32_t ch) const;
+    // A pasted text as the field takes it: every character as typed() gives
+    // it, U+2212 MINUS SIGN as "-", and, where the thousands separator is a
+    // space, each of the spaces digits are grouped with (U+0020, U+00A0,
+    // U+202F, U+2009) as that separator. A character that is not a digit
+    // stays as it is, whole or a lone half of a surrogate pair.
+    std::u16string pasted(std::u16string_view text) const;
 
     // Keys that produce no character and are left to the edit box.
     State deleteForward(State state) const; // Delete
@@ -71,10 +100,12 @@ public:
     State selectAll(State state) const;
 
     // A paste: Shift+Insert, the context menu's Paste, or the middle button's
-    // paste of the primary selection. The text with the pasted one in place
-    // of the selection (or at the caret) is taken only when it is number-like,
-    // and is then shown as its value with Precision decimals; either way the
-    // caret follows the pasted text, which is selected when it replaced a
+    // paste of the primary selection. The clipboard's text is taken as
+    // pasted() gives it. The text with it in place of the selection (or at
+    // the caret) is taken only when it is number-like and reads as a number
+    // ("-" or "1-2" do not: a paste never turns a value into 0), and is then
+    // shown as its value with Precision decimals; either way the caret
+    // follows the pasted text, which is selected when it replaced a
     // selection. Nothing to paste (or an empty text) leaves the field as it is.
     State paste(State state, std::optional<std::u16string_view> clipboard) const;
 

@@ -64,7 +64,7 @@ BUILD="g++ make cmake ninja-build pkgconf qt6-l10n-tools
   libfontconfig-dev libxcb1-dev"
 TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   desktop-file-utils appstream devscripts
-  xvfb openbox xdotool x11-utils xclip dbus-daemon at-spi2-core python3-pyatspi
+  xvfb openbox xdotool x11-utils x11-xkb-utils xkb-data xclip dbus-daemon at-spi2-core python3-pyatspi
   weston valgrind strace man-db lintian build-essential dpkg-dev debhelper xz-utils
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
   python3-gi python3-xlib fonts-dejavu-core"

@@ -146,7 +146,7 @@ struct TypingCase {
     Settings settings;
     Separators separators;
     State before;
-    char16_t ch;
+    char32_t ch;
     bool keypad;
     State after;
 };
@@ -161,7 +161,7 @@ class Typing : public ::testing::TestWithParam<TypingCase> {};
 TEST_P(Typing, GivesTextCaretAndSelection)
 {
     const TypingCase& c = GetParam();
-    const Rules rules(c.settings, c.separators);
+    const Rules rules(c.settings, c.separators, SomeScriptsDigitValue);
     EXPECT_EQ(rules.typeCharacter(c.before, c.ch, c.keypad), c.after);
 }
 
@@ -169,6 +169,7 @@ const Settings K = kKelvinSettings;
 const Settings C = kSignedSettings;
 const Separators PC = kPointComma;
 const Separators CP = kCommaPoint;
+const Separators French{u',', u'\u202f'};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +223,34 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"MainPointInCelsiusCommaPoint", C, CP, At(u"1", 1), u'.', false, At(u"1.", 2)},
         TypingCase{"CommaInKelvinCommaPoint", K, CP, At(u"", 0), u',', false, At(u"0,", 2)},
         // A decimal separator other than "," and "." cannot be typed.
-        TypingCase{"KeypadDecimalWithAnArabicSeparator", C, Separators{u'\u066b', u'\u066c'}, At(u"1", 1), u'.', true, At(u"1", 1)}),
+        TypingCase{"KeypadDecimalWithAnArabicSeparator", C, Separators{u'\u066b', u'\u066c'}, At(u"1", 1), u'.', true, At(u"1", 1)},
+        // The digits and separators of other scripts are taken as the ASCII
+        // ones, by every rule: the decimal part, the spacing test, the
+        // second separator, the empty field.
+        TypingCase{"ArabicIndicDigitIsItsAsciiDigit", K, PC, Selected(u"310.15", 0, 6), U'\u0665', false, At(u"5", 1)},
+        TypingCase{"PersianDigitOverwritesInAFullDecimalPart", K, PC, At(u"310.15", 4), U'\u06f9', false, At(u"310.95", 5)},
+        TypingCase{"PersianDigitAtTheEndOfAFullDecimalPartIsDropped", K, PC, At(u"310.15", 6), U'\u06f1', false, At(u"310.15", 6)},
+        TypingCase{"DevanagariDigit", C, PC, At(u"3", 1), U'\u096d', false, At(u"37", 2)},
+        TypingCase{"ThaiDigit", C, PC, At(u"3", 1), U'\u0e57', false, At(u"37", 2)},
+        TypingCase{"FullWidthDigit", C, CP, At(u"3", 1), U'\uff17', false, At(u"37", 2)},
+        TypingCase{"DigitBeyondTheFirst65536Characters", C, PC, At(u"3", 1), U'\U0001d7d5', false, At(u"37", 2)},
+        TypingCase{"ArabicDecimalIsThePoint", C, PC, At(u"36", 2), U'\u066b', false, At(u"36.", 3)},
+        TypingCase{"ArabicDecimalIsTheComma", K, CP, At(u"36", 2), U'\u066b', false, At(u"36,", 3)},
+        TypingCase{"ArabicDecimalInAnEmptyField", C, PC, At(u"", 0), U'\u066b', false, At(u"0.", 2)},
+        TypingCase{"SecondArabicDecimalMovesTheCaret", C, PC, At(u"310.15", 0), U'\u066b', false, At(u"310.15", 4)},
+        TypingCase{"ArabicDecimalTooCloseToTheThousandsIsDropped", C, PC, At(u"1,23", 4), U'\u066b', false, At(u"1,23", 4)},
+        TypingCase{"ArabicThousandsIsTheComma", C, PC, At(u"1234", 1), U'\u066c', false, At(u"1,234", 2)},
+        TypingCase{"ArabicThousandsTooFarIsDropped", C, PC, At(u"1,2345", 6), U'\u066c', false, At(u"1,2345", 6)},
+        TypingCase{"ArabicThousandsIsThePoint", C, CP, At(u"1234", 1), U'\u066c', false, At(u"1.234", 2)},
+        // A thousands separator no key types stays untyped, in any script.
+        TypingCase{"ArabicThousandsWhereTheyAreASpaceIsDropped", C, French, At(u"1234", 1), U'\u066c', false, At(u"1234", 1)},
+        TypingCase{"ArabicDecimalFromTheKeypadInKelvin", K, CP, At(u"1", 1), U'\u066b', true, At(u"1,", 2)},
+        // Only pasted text takes the minus sign and the spaces.
+        TypingCase{"TypedMinusSignIsDropped", C, PC, At(u"37", 2), U'\u2212', false, At(u"37", 2)},
+        TypingCase{"TypedSpaceIsDroppedWhereThousandsAreASpace", C, French, At(u"1", 1), U' ', false, At(u"1", 1)},
+        TypingCase{"TypedNoBreakSpaceIsDropped", C, French, At(u"1", 1), U'\u00a0', false, At(u"1", 1)},
+        TypingCase{"OtherCharacterBeyondTheFirst65536IsDropped", C, PC, At(u"1", 1), U'\U0001f321', false, At(u"1", 1)},
+        TypingCase{"LoneSurrogateIsDropped", C, PC, At(u"1", 1), char32_t{0xd835}, false, At(u"1", 1)}),
     [](const ::testing::TestParamInfo<TypingCase>& row) { return row.param.name; });
 // clang-format on
 
@@ -346,40 +374,91 @@ TEST(WriteValue, ReadingWhatWasWrittenGivesTheRoundedValue)
 // ---------------------------------------------------------------------------
 // Paste
 
-TEST(Paste, TakesOnlyNumberLikeTextAndPlacesTheCaret)
+TEST(Paste, TakesOnlyTextThatReadsAsANumberAndPlacesTheCaret)
 {
+    const Separators swiss{u'.', u'\u2019'};
     struct Row {
         const char* name;
         Settings settings;
+        Separators separators;
         State before;
         std::optional<std::u16string> clipboard;
         State after;
     };
     const Row rows[] = {
-        {"NoText", C, At(u"37.00", 2), std::nullopt, At(u"37.00", 2)},
-        {"EmptyText", C, At(u"37.00", 2), u"", At(u"37.00", 2)},
-        {"LettersAreRefusedButTheCaretMoves", C, At(u"37.00", 2), u"abc", At(u"37.00", 5)},
-        {"IntoAnEmptyField", C, At(u"", 0), u"12.345", At(u"12.35", 5)},
-        {"NegativeIntoKelvin", K, At(u"", 0), u"-5", At(u"-5.00", 2)},
-        {"AtTheCaret", C, At(u"37.00", 2), u"5", At(u"375.00", 3)},
-        {"OverASelection", C, Selected(u"310.15", 0, 3), u"42", Selected(u"42.15", 0, 2)},
-        {"RefusedOverASelection", C, Selected(u"310.15", 0, 3), u"x", Selected(u"310.15", 0, 1)},
-        {"SecondSeparatorIsRefused", C, At(u"37.00", 5), u".5", At(u"37.00", 5)},
-        {"ThousandsAreReadAway", C, At(u"", 0), u"1,234", At(u"1234.00", 5)},
-        {"PastTheEndIsTheEnd", C, Selected(u"1", 0, 1), u"0000000007", Selected(u"7.00", 0, 4)},
+        {"NoText", C, PC, At(u"37.00", 2), std::nullopt, At(u"37.00", 2)},
+        {"EmptyText", C, PC, At(u"37.00", 2), u"", At(u"37.00", 2)},
+        {"LettersAreRefusedButTheCaretMoves", C, PC, At(u"37.00", 2), u"abc", At(u"37.00", 5)},
+        {"IntoAnEmptyField", C, PC, At(u"", 0), u"12.345", At(u"12.35", 5)},
+        {"NegativeIntoKelvin", K, PC, At(u"", 0), u"-5", At(u"-5.00", 2)},
+        {"AtTheCaret", C, PC, At(u"37.00", 2), u"5", At(u"375.00", 3)},
+        {"OverASelection", C, PC, Selected(u"310.15", 0, 3), u"42", Selected(u"42.15", 0, 2)},
+        {"RefusedOverASelection", C, PC, Selected(u"310.15", 0, 3), u"x", Selected(u"310.15", 0, 1)},
+        {"SecondSeparatorIsRefused", C, PC, At(u"37.00", 5), u".5", At(u"37.00", 5)},
+        {"ThousandsAreReadAway", C, PC, At(u"", 0), u"1,234", At(u"1234.00", 5)},
+        {"PastTheEndIsTheEnd", C, PC, Selected(u"1", 0, 1), u"0000000007", Selected(u"7.00", 0, 4)},
         // clang-format off
-        {"NulIsRefused", C, At(u"1", 1), std::u16string(u"2\0" u"3", 3), At(u"1", 1)},
+        {"NulIsRefused", C, PC, At(u"1", 1), std::u16string(u"2\0" u"3", 3), At(u"1", 1)},
         // clang-format on
-        {"NonAsciiIsRefused", C, At(u"1", 1), u"\u00b0\U0001F321", At(u"1", 1)},
+        {"NonAsciiIsRefused", C, PC, At(u"1", 1), u"\u00b0\U0001F321", At(u"1", 1)},
+        // Number-like, but no number: refused, the value kept.
+        {"MinusAloneIsRefused", C, PC, Selected(u"37.00", 0, 5), u"-", Selected(u"37.00", 0, 1)},
+        {"OneMinusTwoIsRefused", C, PC, Selected(u"37.00", 0, 5), u"1-2", Selected(u"37.00", 0, 3)},
+        {"PointWhereItIsNoSeparatorIsRefused", C, French, Selected(u"37,00", 0, 5), u"37.5", Selected(u"37,00", 0, 4)},
+        {"CommaWhereItIsNoSeparatorIsRefused", C, swiss, Selected(u"37.00", 0, 5), u"9,5", Selected(u"37.00", 0, 3)},
+        {"APointAloneIsZero", C, PC, At(u"", 0), u".", At(u"0.00", 1)},
+        // Digits and separators of other scripts, spaces and the minus sign.
+        {"ArabicDigitsAndDecimal", C, PC, At(u"", 0), u"\u0661\u0662\u066b\u0665", At(u"12.50", 4)},
+        {"PersianDigitsAndDecimalWithAComma", C, CP, At(u"", 0), u"\u06f1\u06f2\u066b\u06f5", At(u"12,50", 4)},
+        {"ArabicThousands", C, PC, At(u"", 0), u"\u0661\u066c\u0662\u0663\u0664", At(u"1234.00", 5)},
+        {"DigitsBeyondTheFirst65536Characters", C, PC, At(u"", 0), u"\U0001d7cf\U0001d7d0", At(u"12.00", 2)},
+        {"PlainSpaceWhereThousandsAreASpace", C, French, At(u"", 0), u"1 234,5", At(u"1234,50", 7)},
+        {"NoBreakSpaceWhereThousandsAreASpace", C, French, At(u"", 0), u"1\u00a0234,5", At(u"1234,50", 7)},
+        {"NarrowNoBreakSpaceWhereThousandsAreASpace", C, French, At(u"", 0), u"1\u202f234,5", At(u"1234,50", 7)},
+        {"ThinSpaceWhereThousandsAreASpace", C, French, At(u"", 0), u"1\u2009234,5", At(u"1234,50", 7)},
+        {"SpaceWhereThousandsAreNoSpaceIsRefused", C, CP, At(u"", 0), u"1 234,5", At(u"", 0)},
+        {"MinusSign", C, PC, At(u"", 0), u"\u221240", At(u"-40.00", 3)},
+        {"MinusSignIntoKelvin", K, PC, At(u"", 0), u"\u22125", At(u"-5.00", 2)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Rules rules(row.settings, kPointComma);
+        const Rules rules(row.settings, row.separators, SomeScriptsDigitValue);
         std::optional<std::u16string_view> clip;
         if (row.clipboard)
             clip = *row.clipboard;
         EXPECT_EQ(rules.paste(row.before, clip), row.after);
     }
+}
+
+// What a paste takes from the clipboard, character by character.
+TEST(Paste, TakesTheCharactersOfOtherScriptsAndOfTypesetText)
+{
+    const Separators french{u',', u'\u202f'};
+    const Separators plainSpace{u',', u' '};
+    struct Row {
+        Separators separators;
+        std::u16string_view clipboard;
+        std::u16string_view taken;
+    };
+    const Row rows[] = {
+        {PC, u"\u0660\u0669\u06f0\u06f9\u0966\u096f\u0e50\u0e59\uff10\uff19", u"0909090909"},
+        {PC, u"\U0001d7ce\U0001d7d7x", u"09x"},
+        {PC, u"\u066b\u066c", u".,"},
+        {CP, u"\u066b\u066c", u",."},
+        {PC, u"\u2212", u"-"},
+        {PC, u"1 2\u00a03\u202f4\u20095", u"1 2\u00a03\u202f4\u20095"},
+        {french, u"1 2\u00a03\u202f4\u20095\u3000", u"1\u202f2\u202f3\u202f4\u202f5\u3000"},
+        {plainSpace, u"1\u00a02\u202f3\u20094", u"1 2 3 4"},
+        // Neither digits nor anything the field takes, whole or in halves.
+        {PC, u"\u00b2\u2460\U0001f321\xd835x\xdfce", u"\u00b2\u2460\U0001f321\xd835x\xdfce"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Printable(row.clipboard));
+        EXPECT_EQ(Printable(Rules(kSignedSettings, row.separators, SomeScriptsDigitValue).pasted(row.clipboard)),
+                  Printable(row.taken));
+    }
+    // Without the toolkit's tables the field knows the ASCII digits alone.
+    EXPECT_EQ(Printable(kCelsius.pasted(u"\u0661\u066b5")), Printable(u"\u0661.5"));
 }
 
 TEST(Paste, AMegabyteOfDigitsEndsAsTheLargestDouble)

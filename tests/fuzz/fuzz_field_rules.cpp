@@ -312,8 +312,12 @@ private:
         const State before = s;
         Said("typeCharacter", keypad ? Operation::Argument::Keypad : Operation::Argument::Character).ch = ch;
         Apply(rules.typeCharacter(s, ch, keypad));
-        // Only digits, the two ASCII separators, "-" and Backspace are taken.
-        const bool taken = fuzz::IsDigit(ch) || ch == u'.' || ch == u',' || ch == u'-' || ch == kBackspace;
+        // Only digits, the two ASCII separators, "-" and Backspace are taken,
+        // as the field takes the character (a digit of another script, the
+        // Arabic separators).
+        const char32_t as = rules.typed(ch);
+        const bool taken = (as < 0x80 && fuzz::IsDigit(static_cast<char16_t>(as))) || as == u'.' || as == u',' ||
+                           as == u'-' || as == kBackspace;
         if (!taken && !(s == before))
             Fail("a character the field does not take left it unchanged");
         if (ch == u'-' && !rules.settings.Signed && !(s == before))
@@ -628,7 +632,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Reader in(data, size);
     const Separators pair = PairFrom(in);
     const Settings settings = SettingsFrom(in);
-    Session session(Rules(settings, pair));
+    // The digits of a few scripts besides ASCII, as the widget's Unicode
+    // tables would give them.
+    Session session(Rules(settings, pair, SomeScriptsDigitValue));
     session.Run(in);
     return 0;
 }

@@ -53,6 +53,19 @@ inline State Selected(std::u16string text, std::size_t start, std::size_t length
     return s;
 }
 
+// A stand-in for the toolkit's Unicode tables, which the widget hands the
+// rules: the digits of a few scripts (Arabic-Indic, Extended Arabic-Indic,
+// Devanagari, Thai, full-width), one of them beyond the first 65536
+// characters (mathematical bold).
+inline int SomeScriptsDigitValue(char32_t ch)
+{
+    for (const char32_t zero : {U'0', U'\u0660', U'\u06f0', U'\u0966', U'\u0e50', U'\uff10', U'\U0001d7ce'}) {
+        if (ch >= zero && ch <= zero + 9)
+            return static_cast<int>(ch - zero);
+    }
+    return -1;
+}
+
 inline const Settings kKelvinSettings{false, false, 2};
 inline const Settings kSignedSettings{true, true, 2}; // Celsius and Fahrenheit
 inline const Separators kPointComma{u'.', u','};

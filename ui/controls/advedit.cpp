@@ -33,6 +33,14 @@ int toInt(std::size_t value)
     return static_cast<int>(value);
 }
 
+// A decimal digit of any script, as Qt's Unicode tables know it (general
+// category Nd; superscripts and other numbers that are not digits of a
+// positional system are none).
+int unicodeDigitValue(char32_t ch)
+{
+    return QChar::category(ch) == QChar::Number_DecimalDigit ? QChar::digitValue(ch) : -1;
+}
+
 bool isCaretKey(QKeyEvent* event)
 {
     // Caret and selection movement, as the line edit does it.
@@ -104,7 +112,7 @@ Separators TAdvEdit::separatorsFor(const QLocale& locale)
 
 Rules TAdvEdit::rules() const
 {
-    return Rules(settings_, separators_);
+    return Rules(settings_, separators_, unicodeDigitValue);
 }
 
 State TAdvEdit::state() const
@@ -168,8 +176,9 @@ void TAdvEdit::typeText(const QString& text, bool fromKeypad)
 {
     const Rules r = rules();
     State s = state();
-    for (const QChar ch : text)
-        s = r.typeCharacter(std::move(s), ch.unicode(), fromKeypad);
+    // Whole characters: a digit beyond the first 65536 is two units.
+    for (const char32_t ch : text.toUcs4())
+        s = r.typeCharacter(std::move(s), ch, fromKeypad);
     setState(s);
 }
 
@@ -224,6 +233,7 @@ void TAdvEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     case Qt::Key_Escape:
+        escapePressed_ = true;
         setState(rules().escape(state()));
         event->accept();
         return;
@@ -278,8 +288,13 @@ void TAdvEdit::keyReleaseEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape)
+    // Only the release of an Escape pressed here undoes: one whose press
+    // closed the field's context menu, or any other popup, is not meant for
+    // the field.
+    if (event->key() == Qt::Key_Escape && escapePressed_)
         setState(rules().escape(state()));
+    if (event->key() == Qt::Key_Escape)
+        escapePressed_ = false;
     emit keyUp(event->key(), event->modifiers());
     event->accept();
 }
@@ -295,6 +310,7 @@ void TAdvEdit::focusInEvent(QFocusEvent* event)
 
 void TAdvEdit::focusOutEvent(QFocusEvent* event)
 {
+    escapePressed_ = false;
     if (event->reason() != Qt::PopupFocusReason)
         setState(rules().focusOut(state()));
     QLineEdit::focusOutEvent(event);

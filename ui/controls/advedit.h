@@ -106,5 +106,7 @@ private:
     QString initialText_;
     std::u16string entryText_;
     bool clickOnSelection_ = false;
+    // An Escape was pressed in the field and not yet released.
+    bool escapePressed_ = false;
     bool applyingState_ = false;
 };

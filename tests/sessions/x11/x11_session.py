@@ -142,8 +142,10 @@ class Converter(X11Window, AccessibleProgram):
         self.display = display
         # The private runtime folder is the test's own (the wrapper's), as
         # a desktop session has one.
-        env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
+        # A setting given as None is left out.
+        env = dict(display.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(settings)
+        env = {name: value for name, value in env.items() if value is not None}
         # The program's complaints go to a file: a pipe nobody reads while
         # the session runs could fill up and stop it.
         self.errors = tempfile.TemporaryFile(mode="w+")
@@ -304,6 +306,19 @@ def session_with_window_manager():
         check(sum(top_left) < sum(bottom_right), f"the border is sunken: {top_left} above, {bottom_right} below")
         app.key("shift+Tab")
 
+        # The Escape that closes the field's context menu (opened with the
+        # Menu key) only closes it; the next one undoes.
+        app.key("Tab")
+        app.type("12")
+        app.key("Menu")
+        check(bool(wait_for(lambda: len(app.visible("ostra-varnik")) > 1)), "the Menu key opens the context menu")
+        app.key("Escape")
+        check(bool(wait_for(lambda: len(app.visible("ostra-varnik")) == 1)), "Escape closes the context menu")
+        app.expect(["285.15", "12", "53.60"], "the Escape that closed the context menu is no undo")
+        app.key("Escape")
+        app.expect(["310.15", "37.00", "98.60"], "the next Escape undoes")
+        app.key("shift+Tab")
+
         app.type("20000")
         app.expect(["10000.00", "9726.85", "17540.33"], "20000 K clamps to 10000")
         app.key("Tab")
@@ -428,6 +443,63 @@ def session_without_window_manager():
         display.close()
 
 
+# Key codes of a PC keyboard (X's evdev codes): the digit row's keys AE01 to
+# AE10, the comma and point keys of an English keyboard (AB08, AB09), the
+# keypad's decimal key (KPDL). What each types is the layout's.
+KEY_CODES = dict({f"AE{n:02}": 9 + n for n in range(1, 11)}, AB07=58, AB08=59, AB09=60, KPDL=91)
+
+# Keyboards as users abroad have them: the layout (setxkbmap's layout and
+# variant), the regional format the program runs with (LC_NUMERIC; its
+# messages stay English, so that the fields are found by their names), the
+# field typed into (how many Tabs from the kelvin field), the keys pressed
+# there (with "shift+" for the key's second level; NumLock is on, so the
+# keypad types), and the three fields read back.
+KEYBOARDS = [
+    # Persian digits on the digit row, the Arabic decimal separator on Shift+3.
+    ("ir", "", "fa_IR.UTF-8", 1, "AE03 AE06 shift+AE03 AE05", ["309.65", "36.5", "97.70"]),
+    # The Persian keypad's decimal key types the Arabic decimal separator.
+    ("ir", "pes_keypad", "fa_IR.UTF-8", 0, "AE03 AE01 AE01 KPDL AE05", ["311.5", "38.35", "101.03"]),
+    # Arabic-Indic digits.
+    ("ara", "digits", "ar_EG.UTF-8", 0, "AE01 AE10 AE10", ["100", "-173.15", "-279.67"]),
+    # Devanagari digits, the point on its own key.
+    ("in", "deva", "hi_IN.UTF-8", 2, "AE01 AE02 AB09 AE05", ["262.32", "-10.83", "12.5"]),
+    # French: digits with Shift; the keypad's "." is the decimal separator in
+    # Celsius, and nothing in kelvin ("." is no separator in French).
+    ("fr", "", "fr_FR.UTF-8", 1, "shift+AE03 shift+AE07 KPDL shift+AE05", ["310,65", "37,5", "99,50"]),
+    ("fr", "", "fr_FR.UTF-8", 0, "shift+AE03 shift+AE01 shift+AE01 KPDL shift+AE05",
+     ["3115", "2841,85", "5147,33"]),
+    # German: the keypad's key types ",", the decimal separator, in kelvin too.
+    ("de", "", "de_DE.UTF-8", 0, "AE03 AE01 AE01 KPDL AE05", ["311,5", "38,35", "101,03"]),
+    # Swiss German: "." is the decimal separator, from the keypad as well.
+    ("ch", "", "de_CH.UTF-8", 0, "AE03 AE01 AE01 KPDL AE05", ["311.5", "38.35", "101.03"]),
+]
+
+
+def keyboards():
+    """Each keyboard of the table on the X server, the program started anew
+    in its locale: the fields read back after its keys."""
+    display = XServer("-screen", "0", "1024x768x24", window_manager=True)
+    app = None
+    try:
+        # The lock stays on for every layout set after it.
+        display.tool("xdotool", "key", "Num_Lock")
+        for layout, variant, locale, tabs, keys, wanted in KEYBOARDS:
+            display.tool("setxkbmap", "-layout", layout, "-variant", variant)
+            app = Converter(display, LC_ALL=None, LANG="C.UTF-8", LC_NUMERIC=locale)
+            check(bool(wait_for(lambda: app.active("Ostra Varnik"))), f"{layout}({variant}): the window is active")
+            for _ in range(tabs):
+                app.key("Tab")
+            pressed = [re.sub(r"[A-Z0-9]{4}", lambda m: str(KEY_CODES[m.group(0)]), k) for k in keys.split()]
+            app.key(*pressed)
+            app.expect(wanted, f"{layout}({variant}) in {locale}: {keys}")
+            app.stop()
+            app = None
+    finally:
+        if app is not None:
+            app.stop()
+        display.close()
+
+
 def about_box_at_scale_2():
     """At scale 2 the window manager's frame is in the screen's pixels and
     the box's place in its own, two of the screen's each: the box, frame
@@ -465,13 +537,14 @@ def about_box_at_scale_2():
 
 
 def main():
-    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip"):
+    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip", "setxkbmap"):
         if shutil.which(tool) is None:
             print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
             return 1
     # Start the accessibility bus before the program, so that it registers.
     pyatspi.Registry.getDesktop(0)
     session_with_window_manager()
+    keyboards()
     session_without_window_manager()
     about_box_at_scale_2()
     print(f"x11 session: {len(FAILURES)} failed check(s)")

@@ -505,8 +505,70 @@ private slots:
         QTest::addColumn<QString>("celsius");
         QTest::newRow("a megabyte of digits") << QString(1 << 20, QLatin1Char('9')) << "10000.00";
         QTest::newRow("NUL") << QString::fromUtf16(u"1\u00002", 3) << "37.00";
-        QTest::newRow("non-ASCII") << QStringLiteral("\u0663\u0663") << "37.00";
+        QTest::newRow("non-ASCII") << QStringLiteral("\u00b0\u00b2") << "37.00";
         QTest::newRow("random bytes") << QString::fromLatin1(QByteArray("\x01\xff\x7f-\x80", 5)) << "37.00";
+    }
+
+    // Every decimal digit Qt's Unicode tables know, typed (as a key's text)
+    // or pasted, is the ASCII digit of its value; numbers of other kinds
+    // (superscripts, circled, Roman, fractions) are no digits.
+    void everyDecimalDigitIsTheAsciiDigitOfItsValue()
+    {
+        start();
+        TAdvEdit* field = form->AdvEditK;
+        int digits = 0;
+        QStringList wrong;
+        for (char32_t ch = 0; ch <= 0x10ffff; ++ch) {
+            if (QChar::category(ch) != QChar::Number_DecimalDigit)
+                continue;
+            ++digits;
+            const QString text = QString::fromUcs4(&ch, 1);
+            const QString ascii = QString::number(QChar::digitValue(ch));
+            field->setState(numeric_field::State{});
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, {}, text);
+            QApplication::sendEvent(field, &press);
+            const QString typed = field->text();
+            field->setState(numeric_field::State{});
+            QGuiApplication::clipboard()->setText(text);
+            field->pasteFromClipboard();
+            if (typed != ascii || field->text() != ascii + QStringLiteral(".00"))
+                wrong << QStringLiteral("U+%1 typed \"%2\", pasted \"%3\"")
+                             .arg(uint(ch), 4, 16, QLatin1Char('0'))
+                             .arg(typed, field->text());
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QStringLiteral("; "))));
+        // The ASCII ten, and those of several dozen scripts.
+        QVERIFY2(digits > 500, qPrintable(QString::number(digits)));
+        for (const char32_t other : {U'\u00b2', U'\u2460', U'\u2167', U'\u00bd', U'\u0f2a'}) {
+            field->setState(numeric_field::State{});
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, {}, QString::fromUcs4(&other, 1));
+            QApplication::sendEvent(field, &press);
+            QCOMPARE(field->text(), QString());
+        }
+    }
+
+    // The Escape that closes the field's context menu (its press closes it,
+    // its release reaches the field) is no undo; the next one is. (Here the
+    // keys go to the field itself: the offscreen platform gives no window
+    // the activation back when a popup closes; the X11 session presses them
+    // on a real keyboard.)
+    void escapeThatClosesTheContextMenuIsNoUndo()
+    {
+        start();
+        run(key(Qt::Key_Tab));
+        run(type("12"));
+        TAdvEdit* field = form->AdvEditC;
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &event);
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu != nullptr);
+        QTest::keyPress(menu, Qt::Key_Escape);
+        QVERIFY(!menu->isVisible());
+        QTest::keyRelease(field, Qt::Key_Escape);
+        QCOMPARE(texts(), (QStringList{"285.15", "12", "53.60"}));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(texts(), (QStringList{"310.15", "37.00", "98.60"}));
+        QCOMPARE(field->selectedText(), QStringLiteral("37.00"));
     }
 
     void bigAndHostilePastesStayNumbers()
