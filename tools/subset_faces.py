@@ -51,6 +51,14 @@ FACES = (
 SEPARATORS = ".,\u00a0\u066b\u066c\u2019\u202f\u2e41"
 
 
+# What the catalogues of later Qt releases hold beyond those of Qt 6.4 in
+# the program's languages (Qt 6.11's, on Debian unstable: the em dash and
+# the zero-width space). The program takes Qt's catalogues from the machine
+# it runs on, so the faces hold these wherever they are made: a program built
+# on one release draws the texts of another's Qt.
+LATER_QT_TEXTS = "\u200b\u2014"
+
+
 def printable_latin():
     return {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xA0, 0x100)}
 
@@ -81,7 +89,7 @@ def qt_texts(language, qt_translations, lconvert, scratch):
 
 
 def characters(translations, qt_translations, lconvert):
-    kept = printable_latin() | set(SEPARATORS)
+    kept = printable_latin() | set(SEPARATORS) | set(LATER_QT_TEXTS)
     with tempfile.TemporaryDirectory() as scratch:
         for language in languages(translations) + ["en"]:
             for text in qt_texts(language, qt_translations, lconvert, scratch):
@@ -156,14 +164,48 @@ def default_faces():
     return pathlib.Path("/usr/share/fonts/truetype/liberation2")
 
 
+def same_faces(written, committed):
+    """Whether two faces hold the same: every table the same once read,
+    whatever the bytes. fonttools 4.65 (Debian unstable) packs the same
+    layout rules (GPOS, GSUB) otherwise than 4.38 and 4.57 do, and with them
+    the whole file's checksum; what a face draws is in its tables' contents."""
+    from fontTools.misc.xmlWriter import XMLWriter
+    import io
+
+    def tables(path):
+        font = TTFont(str(path))
+        contents = {}
+        for tag in sorted(font.keys()):
+            if tag == "GlyphOrder":
+                continue
+            if tag == "head":
+                font[tag].checkSumAdjustment = 0
+            text = io.StringIO()
+            font[tag].toXML(XMLWriter(text), font)
+            contents[tag] = text.getvalue()
+        return contents
+
+    mine, theirs = tables(written), tables(committed)
+    differing = sorted(tag for tag in set(mine) | set(theirs) if mine.get(tag) != theirs.get(tag))
+    if differing:
+        print(f"{pathlib.Path(written).name}: tables differ: {', '.join(differing)}")
+    return not differing
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("output", type=pathlib.Path)
+    parser.add_argument("output", type=pathlib.Path, nargs="?")
+    parser.add_argument("--same", nargs=2, type=pathlib.Path, metavar=("WRITTEN", "COMMITTED"),
+                        help="only say (by the exit status) whether two faces hold the same tables")
     parser.add_argument("--faces", type=pathlib.Path, default=default_faces())
     parser.add_argument("--translations", type=pathlib.Path, default=ROOT / "translations")
     parser.add_argument("--qt-translations", type=pathlib.Path, default=pathlib.Path("/usr/share/qt6/translations"))
     parser.add_argument("--lconvert", default="/usr/lib/qt6/bin/lconvert")
     arguments = parser.parse_args()
+    if arguments.same:
+        return 0 if same_faces(*arguments.same) else 1
+    if arguments.output is None:
+        parser.error("the output folder is needed")
     kept = characters(arguments.translations, arguments.qt_translations, arguments.lconvert)
     arguments.output.mkdir(parents=True, exist_ok=True)
     for source, style, target in FACES:

@@ -4,9 +4,11 @@ cmake_minimum_required(VERSION 3.25)
 # folder and compares every file it writes, byte for byte, with the committed one.
 #
 #   cmake -DTOOL=<ovr-artwork> -DOUT=<folder> -DCOMMITTED=<resources> -DEXPECTED=<a;b;...>
-#         [-DINTERPRETER=<python3>] -P compare_artwork.cmake
+#         [-DINTERPRETER=<python3>] [-DSAME=<argument...>] -P compare_artwork.cmake
 #
 # Every file the tool writes must be committed; the committed folder may hold others.
+# With SAME, a file whose bytes differ still matches when the tool, run with those
+# arguments and the two files, says they hold the same (its exit status 0).
 foreach(var TOOL OUT COMMITTED EXPECTED)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "compare_artwork.cmake needs -D${var}=...")
@@ -35,6 +37,13 @@ foreach(name IN LISTS written)
     endif()
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}/${name}" "${COMMITTED}/${name}"
                     RESULT_VARIABLE different)
+    if(NOT different EQUAL 0 AND DEFINED SAME)
+        execute_process(COMMAND ${INTERPRETER} "${TOOL}" ${SAME} "${OUT}/${name}" "${COMMITTED}/${name}"
+                        RESULT_VARIABLE different)
+        if(different EQUAL 0)
+            message(STATUS "${name}: other bytes, the same contents")
+        endif()
+    endif()
     if(NOT different EQUAL 0)
         list(APPEND problems "${name}: differs from the committed file")
     endif()
