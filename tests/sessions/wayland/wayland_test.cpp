@@ -482,8 +482,13 @@ private slots:
     void startUpUnderTheCompositor()
     {
         // Qt and the program have nothing to warn about on a working
-        // Wayland session; a warning here is a fault to look into.
-        QTest::failOnWarning(QRegularExpression());
+        // Wayland session; a warning here is a fault to look into. But one:
+        // the keys here go through Qt, not through the compositor (the
+        // headless Weston offers no seat), so no input ever reaches the
+        // window, and Qt 6.11 says that without an input's serial it cannot
+        // make the context menu a grabbing popup.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!Failed to create grabbing popup\\. )"),
+                                                QRegularExpression::DotMatchesEverythingOption));
 
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         QVERIFY(application != nullptr);
