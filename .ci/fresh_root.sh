@@ -115,8 +115,12 @@ for command in "$@"; do
             say "make run: built, the window mapped, F3 ended it ($(elapsed))"
             ;;
         test)
+            # The packages first, from the network; then the tests in a
+            # network namespace of their own, so that the X servers and
+            # buses they start meet no others of this machine's.
             say "make test"
-            (in_root sh -c 'mkdir -p /tmp/ci && cd /root/ostra-varnik && TMPDIR=/tmp/ci make test &&
+            (in_root sh -c 'mkdir -p /tmp/ci && cd /root/ostra-varnik && sh scripts/install-deps.sh test &&
+                TMPDIR=/tmp/ci unshare --net make test &&
                 left=$(find /tmp/ci -mindepth 1 -maxdepth 1 | head -n 20) &&
                 if [ -n "$left" ]; then echo "the tests left this in the temporary folder:" >&2;
                     echo "$left" >&2; exit 1; fi') || fail "make test failed"
