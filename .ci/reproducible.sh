@@ -33,7 +33,10 @@ for tool in git setarch cmp; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$0: $tool is missing" >&2; exit 1; }
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-reproducible.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../tests/support/cleanup.sh
+. tests/support/cleanup.sh
+remove_work() { rm -rf "$work"; }
+cleanup_on_exit remove_work
 # The Windows Qt stays where it was built, whatever home a build is given.
 cache=${OSTRA_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/ostra-varnik}
 

@@ -36,7 +36,10 @@ tree=$out/$name-$upstream
 
 rm -rf "$out"
 mkdir -p "$out"
-trap 'rm -rf "$tree" "$out/files"' EXIT
+# shellcheck source=../tests/support/cleanup.sh
+. tests/support/cleanup.sh
+remove_copy() { rm -rf "$tree" "$out/files"; }
+cleanup_on_exit remove_copy
 
 # The files of the source: those git knows (tracked, or new and not ignored)
 # that are there; without git, everything but the build folders.

@@ -8,7 +8,10 @@
 set -u
 source=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../support/cleanup.sh
+. "$(dirname "$0")/../support/cleanup.sh"
+remove_work() { rm -rf "$work"; }
+cleanup_on_exit remove_work
 if ! sh "$source/scripts/debian-package.sh" "$work/packages" >"$work/build.log" 2>&1; then
     tail -n 60 "$work/build.log"
     echo "the packages could not be built (scripts/debian-package.sh)"

@@ -11,7 +11,10 @@ lupdate=$2
 source_dir=$3
 shift 3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../support/cleanup.sh
+. "$(dirname "$0")/../support/cleanup.sh"
+remove_work() { rm -rf "$work"; }
+cleanup_on_exit remove_work
 status=0
 for ts in "$@"; do
     name=$(basename "$ts")
