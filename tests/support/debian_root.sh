@@ -115,10 +115,15 @@ debian_root_make() {
 # it, and every mount is gone), with /proc, /sys, /dev/pts, /dev/shm and /run
 # mounted, and SOURCE (a folder of this machine; "" for none) read-only at
 # /mnt/source, in a bare environment with the given variables. It takes the
-# place of the shell that calls it: call it in a subshell.
+# place of the shell that calls it: call it in a subshell. It works from
+# inside such a root too.
 debian_root_run() {
     exec unshare --mount --pid --fork --kill-child --propagation private -- sh -c '
         root=$1; source=$2; shift 2
+        # The root is a mount point of its own, so that a root made and
+        # entered from inside this one (the package check in a fresh root)
+        # can make its namespace private in turn.
+        mount --bind "$root" "$root" &&
         mount -t proc proc "$root/proc" &&
         mount -t sysfs -o ro sysfs "$root/sys" &&
         mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts" &&
