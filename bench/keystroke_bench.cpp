@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>

@@ -1,6 +1,7 @@
 #include "core/regiondata.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace region_data {
 

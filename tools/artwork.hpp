@@ -6,6 +6,7 @@
 #include "encode.hpp"
 #include "region.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace art {

@@ -1,6 +1,7 @@
 #include "encode.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 

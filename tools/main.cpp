@@ -8,6 +8,7 @@
 #include "encode.hpp"
 #include "region.hpp"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>

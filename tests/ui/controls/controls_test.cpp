@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstdint>
 #include <limits>
 
 namespace {

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 

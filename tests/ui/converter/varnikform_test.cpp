@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstdint>
 #include <memory>
 
 class VarnikformTest : public QObject {
