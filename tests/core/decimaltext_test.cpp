@@ -173,8 +173,14 @@ TEST(Parse, ReadsTheNearestExtendedValueToTheLastBit)
     // A megabyte of decimals, and the same in a comma-decimal region.
     EXPECT_EQ(Parse(u"0." + std::u16string(1 << 20, u'3'), kPointComma), std::optional<Extended>(1.0L / 3.0L));
     EXPECT_EQ(Parse(u"-173,15", kCommaPoint), std::optional<Extended>(-173.15L));
-    // Below the normal extended range is zero, beyond it the largest value.
+    // Below the normal extended range is zero (with every C++ library: newer
+    // ones would give the nearest subnormal), the smallest normal value is
+    // itself, beyond the range is the largest value.
     EXPECT_EQ(Parse(u"0." + std::u16string(4940, u'0') + u"1", kPointComma), std::optional<Extended>(0.0L));
+    EXPECT_EQ(Parse(u"-0." + std::u16string(4931, u'0') + u"3362", kPointComma), std::optional<Extended>(-0.0L));
+    const auto smallest = Parse(u"0." + std::u16string(4931, u'0') + u"336210314311209350626", kPointComma);
+    ASSERT_TRUE(smallest.has_value());
+    EXPECT_EQ(*smallest, std::numeric_limits<Extended>::min());
     EXPECT_EQ(Parse(u"1" + std::u16string(5000, u'0'), kPointComma),
               std::optional<Extended>(std::numeric_limits<Extended>::max()));
 }
