@@ -142,7 +142,10 @@ Result RunOnWayland(const std::vector<std::string>& command, const std::string& 
         const std::size_t arrow = text.find(" -> ");
         if (arrow == std::string::npos)
             return;
-        const std::string request = text.substr(arrow + 4);
+        // libwayland 1.24 and later write an object as "wl_surface#18";
+        // earlier ones as "wl_surface@18".
+        std::string request = text.substr(arrow + 4);
+        std::replace(request.begin(), request.end(), '#', '@');
         const std::size_t dot = request.find('.');
         const std::size_t paren = request.find('(');
         if (dot == std::string::npos || paren == std::string::npos || paren < dot)
