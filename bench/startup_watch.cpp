@@ -173,7 +173,10 @@ Result RunOnWayland(const std::vector<std::string>& command, const std::string& 
             Die(("no first frame from " + command[0]).c_str());
         }
         pollfd p{fd, POLLIN, 0};
-        poll(&p, 1, 20);
+        // Read only what is there: a program that says nothing more must
+        // still run into the time limit.
+        if (open && poll(&p, 1, 20) <= 0)
+            continue;
         const double at = Now() - start;
         const ssize_t n = open ? read(fd, buffer, sizeof buffer) : 0;
         if (n > 0) {
