@@ -45,6 +45,8 @@ constexpr const char* kQtSwitches[] = {
 // the stream is not redirected to a file or a pipe.
 void attachToParentConsole()
 {
+    // A process attaches to a console once, and any write may be the first:
+    // the one flag of the process's own.
     static bool tried = false;
     if (tried)
         return;

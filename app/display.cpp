@@ -149,11 +149,15 @@ int noDisplay(int argc, char* argv[], const std::string& x11, bool x11Set, const
     return 1;
 }
 
+// The arguments added for the application object: QApplication takes them
+// as char* (not const) and keeps them for the whole run.
 char platformOption[] = "-platform";
 char platformXcb[] = "xcb";
 
 #endif
 
+// Global because qInstallMessageHandler takes a plain function, which must
+// reach the handler it replaced.
 QtMessageHandler previousHandler = nullptr;
 
 void endOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message)

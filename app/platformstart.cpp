@@ -16,7 +16,8 @@ namespace {
 #if !defined(Q_OS_WIN)
 
 // The variables set for the platform's start, each one the program's
-// environment did not have.
+// environment did not have. Global because qAddPreRoutine's callback
+// (platformStarted) is a plain function, with no object to hold them.
 std::vector<const char*> setForStart;
 
 void setForPlatformStart(const char* name, const char* value)
@@ -43,6 +44,8 @@ bool mayStartWayland(int argc, char* argv[])
            qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
+// Global because QLoggingCategory::installFilter takes a plain function,
+// which must reach the filter it replaced.
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
 
 // Qt's Wayland client says twice that it found no buffer integration of the
@@ -56,7 +59,8 @@ void quietBufferIntegration(QLoggingCategory* category)
         category->setEnabled(QtWarningMsg, false);
 }
 
-// Whether the platform as started draws no title bars.
+// Whether the platform as started draws no title bars. Global because it is
+// found in qAddPreRoutine's callback (platformStarted), a plain function.
 bool undecorated = false;
 
 // Called by the application object's constructor once the platform is up,
