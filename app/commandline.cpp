@@ -87,7 +87,7 @@ void write(std::FILE* stream, const QString& text)
 
 } // namespace
 
-std::optional<int> Answer(int argc, char* argv[])
+std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
 {
     if (argc <= 1)
         return std::nullopt;

@@ -11,6 +11,6 @@ namespace command_line {
 
 // The exit status when the command line ends the program; nothing when the
 // converter is to start. With no arguments it costs nothing.
-std::optional<int> Answer(int argc, char* argv[]);
+std::optional<int> ExitStatusIfAnswered(int argc, char* argv[]);
 
 } // namespace command_line

@@ -201,12 +201,12 @@ Choice Choose(int argc, char* argv[])
     return choice;
 }
 
-FatalEndsStart::FatalEndsStart()
+FatalMessageExits::FatalMessageExits()
 {
     previousHandler = qInstallMessageHandler(endOnFatal);
 }
 
-FatalEndsStart::~FatalEndsStart()
+FatalMessageExits::~FatalMessageExits()
 {
     qInstallMessageHandler(previousHandler);
 }

@@ -29,12 +29,12 @@ Choice Choose(int argc, char* argv[]);
 // While it lives (around the making of the application object), a fatal
 // message of Qt's (no platform could be started) is written as it stands
 // and ends the program with status 1, not with an abort and a core dump.
-class FatalEndsStart {
+class FatalMessageExits {
 public:
-    FatalEndsStart();
-    ~FatalEndsStart();
-    FatalEndsStart(const FatalEndsStart&) = delete;
-    FatalEndsStart& operator=(const FatalEndsStart&) = delete;
+    FatalMessageExits();
+    ~FatalMessageExits();
+    FatalMessageExits(const FatalMessageExits&) = delete;
+    FatalMessageExits& operator=(const FatalMessageExits&) = delete;
 };
 
 } // namespace display

@@ -14,7 +14,7 @@ namespace {
 
 QApplication makeApplication(int& argc, char** argv)
 {
-    const display::FatalEndsStart guard;
+    const display::FatalMessageExits guard;
     return QApplication(argc, argv);
 }
 
@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     // The arithmetic's precision, before anything else runs.
     conversion::HoldExtendedPrecision();
     qt_notes::LeaveUnactionableUnsaid();
-    if (const std::optional<int> status = command_line::Answer(argc, argv))
+    if (const std::optional<int> status = command_line::ExitStatusIfAnswered(argc, argv))
         return *status;
     display::Choice choice = display::Choose(argc, argv);
     if (choice.status)

@@ -117,7 +117,7 @@ bool TitleBarsMissing(const QString& platform, const QByteArray& bufferIntegrati
            decorationsDisabled.toInt() == 0;
 }
 
-bool WindowsUndecorated()
+bool TitleBarsMissing()
 {
 #if !defined(Q_OS_WIN)
     return undecorated;

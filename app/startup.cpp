@@ -41,7 +41,7 @@ void CreateWindows()
     Varnikform = new TVarnikform;
     AboutBox = new TAboutBox(Varnikform);
     Varnikform->setAboutBox(AboutBox);
-    if (WindowsUndecorated())
+    if (TitleBarsMissing())
         AboutBox->drawOwnTitleBar();
 }
 

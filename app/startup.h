@@ -25,7 +25,7 @@ void PreparePlatform(int argc, char* argv[]);
 // Whether the platform, as started, draws no title bar around the windows
 // (Wayland with no buffer integration, the user's choice or the program's,
 // unless the user turned title bars off): then the About box draws its own.
-bool WindowsUndecorated();
+bool TitleBarsMissing();
 // The same from the platform's name and the two variables Qt's Wayland
 // client reads (QT_WAYLAND_CLIENT_BUFFER_INTEGRATION,
 // QT_WAYLAND_DISABLE_WINDOWDECORATION).

@@ -92,7 +92,7 @@ void TAboutBox::centre()
     // From the frame's corner to the point move() places.
     QPoint inside;
     if (outer == size()) {
-        if (const auto frame = frame_extents::Requested(this)) {
+        if (const auto frame = frame_extents::AskWindowManager(this)) {
             outer = size().grownBy(*frame);
             // Asking made the window, for which Qt knows no frame yet: move()
             // now places the window itself, inside its frame.

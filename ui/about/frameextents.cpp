@@ -72,7 +72,7 @@ std::optional<QMargins> inWindowPixels(std::optional<QMargins> margins, qreal ra
 
 } // namespace
 
-std::optional<QMargins> Requested(QWidget* window)
+std::optional<QMargins> AskWindowManager(QWidget* window)
 {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -112,7 +112,7 @@ std::optional<QMargins> Requested(QWidget* window)
 
 #else
 
-std::optional<QMargins> Requested(QWidget*)
+std::optional<QMargins> AskWindowManager(QWidget*)
 {
     return std::nullopt;
 }

@@ -14,6 +14,6 @@ namespace frame_extents {
 // Nothing when the session is not X11, when no window manager that answers
 // such a request runs, or when it does not answer in time. In the window's
 // own pixels (the screen's divided by its scale).
-std::optional<QMargins> Requested(QWidget* window);
+std::optional<QMargins> AskWindowManager(QWidget* window);
 
 } // namespace frame_extents

@@ -105,7 +105,7 @@ Separators TAdvEdit::separatorsFor(const QLocale& locale)
     // show it: one the carried faces do not hold (U+2E41, with which Fulah
     // in Adlam script groups digits) is taken as unusable.
     QString thousands = locale.groupSeparator();
-    if (thousands.size() == 1 && !carried_fonts::Hold(thousands.at(0)))
+    if (thousands.size() == 1 && !carried_fonts::BothFacesHold(thousands.at(0)))
         thousands.clear();
     return Separators::FromRegional(locale.decimalPoint().toStdU16String(), thousands.toStdU16String());
 }

@@ -19,7 +19,7 @@ QStringList Faces()
     return {QStringLiteral(":/fonts/OstraSans-Regular.ttf"), QStringLiteral(":/fonts/OstraSans-Bold.ttf")};
 }
 
-bool Hold(QChar character)
+bool BothFacesHold(QChar character)
 {
     // The printable Latin-1 characters are all kept when the faces are cut:
     // no need to open them for those.

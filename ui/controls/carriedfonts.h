@@ -32,6 +32,6 @@ QByteArray FaceBytes(const QString& face);
 
 // Whether both carried faces hold the character (every printable Latin-1
 // character is in them; beyond that, only what the program's texts need).
-bool Hold(QChar character);
+bool BothFacesHold(QChar character);
 
 } // namespace carried_fonts

@@ -41,7 +41,7 @@ std::optional<BitmapHeader> headerOf(const uchar* bytes, qint64 size)
 
 } // namespace
 
-QImage StoredWords(const uchar* bytes, qint64 size)
+QImage ImageOfWordBitmap(const uchar* bytes, qint64 size)
 {
     const std::optional<BitmapHeader> header = headerOf(bytes, size);
     if (!header)
@@ -68,7 +68,7 @@ QImage StoredWords(const uchar* bytes, qint64 size)
     return copy;
 }
 
-QImage StoredPalette(const uchar* bytes, qint64 size)
+QImage ImageOfPaletteBitmap(const uchar* bytes, qint64 size)
 {
     const std::optional<BitmapHeader> header = headerOf(bytes, size);
     if (!header)
@@ -110,13 +110,13 @@ QImage ReadPicture(const QString& path)
     // decoding: the image is the resource's own bytes.
     const QResource resource(path);
     if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        const QImage words = StoredWords(resource.data(), resource.size());
+        const QImage words = ImageOfWordBitmap(resource.data(), resource.size());
         if (!words.isNull())
             return words;
         // A bitmap of 16 or 256 colours (the icon) is read here: asking
         // Qt's reader, even for one format, looks through every image
         // format plugin first.
-        const QImage indexed = StoredPalette(resource.data(), resource.size());
+        const QImage indexed = ImageOfPaletteBitmap(resource.data(), resource.size());
         if (!indexed.isNull())
             return indexed;
     }

@@ -12,18 +12,18 @@
 // when it cannot be read). A resource stored uncompressed as a bitmap of
 // 32-bit words, rows top to bottom, is not decoded: the image shows the
 // resource's bytes where they lie. One stored uncompressed as a bitmap of
-// 16 or 256 colours is read by StoredPalette.
+// 16 or 256 colours is read by ImageOfPaletteBitmap.
 QImage ReadPicture(const QString& path);
 
 // The image a bitmap of 32-bit words with its rows top to bottom holds, over
 // `bytes` themselves (a copy when they are not aligned for words); a null
 // image for any other bytes, or a bitmap that does not fit in `size`.
-QImage StoredWords(const uchar* bytes, qint64 size);
+QImage ImageOfWordBitmap(const uchar* bytes, qint64 size);
 
 // The image (32-bit words) an uncompressed bitmap of 4 or 8 bits a pixel
 // with its palette holds, rows in either order; a null image for any other
 // bytes, or a bitmap that does not fit in `size`.
-QImage StoredPalette(const uchar* bytes, qint64 size);
+QImage ImageOfPaletteBitmap(const uchar* bytes, qint64 size);
 
 // Frame `frame` of the `frames` side by side in `picture`, with the key
 // colour (the picture's bottom-left pixel) made transparent.

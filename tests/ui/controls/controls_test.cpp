@@ -248,7 +248,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, taken);
-        const QImage image = StoredWords(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+        const QImage image = ImageOfWordBitmap(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
         QCOMPARE(!image.isNull(), taken);
         if (!taken)
             return;
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(image.constBits(), reinterpret_cast<const uchar*>(bytes.constData()) + 64);
         // Misaligned bytes are copied, not refused.
         QByteArray shifted = QByteArray(1, '\0') + bytes;
-        const QImage copied = StoredWords(reinterpret_cast<const uchar*>(shifted.constData()) + 1, bytes.size());
+        const QImage copied = ImageOfWordBitmap(reinterpret_cast<const uchar*>(shifted.constData()) + 1, bytes.size());
         QCOMPARE(copied, image);
     }
 
@@ -297,7 +297,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, taken);
-        const QImage image = StoredPalette(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+        const QImage image = ImageOfPaletteBitmap(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
         QCOMPARE(!image.isNull(), taken);
         if (!taken)
             return;
