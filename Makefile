@@ -27,7 +27,7 @@ export SOURCE_DATE_EPOCH
 endif
 
 configure_build = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTRA_WERROR=$(WERROR) \
-	  -DBUILD_TESTING=$(1) && cmake --build $(BUILD_DIR) --parallel $(JOBS)
+	  -DBUILD_TESTING=$(1) $(2) && cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 .PHONY: deps configure build run test sanitize fuzz bench package package-check test-on windows windows-test clean
 
@@ -124,7 +124,7 @@ windows-test:
 package-check:
 	@sh scripts/install-deps.sh package-check
 	@$(MAKE) --no-print-directory package
-	$(call configure_build,$(TESTING))
+	$(call configure_build,$(TESTING),-DOSTRA_HARNESS_FACTS=ON)
 	sh tests/packaging/package_check.sh $(PACKAGE_DIR) $(BUILD_DIR)
 
 # README commands on a fresh root of another Debian release, made from this

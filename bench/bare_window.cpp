@@ -1,7 +1,9 @@
 // The yardstick for start-up: the least a Qt 6 program needs for the same
-// window. A frameless 202 x 333 window at the same place, shaped by a mask
-// of the same bounds, with three line edits and no artwork, no resources and
-// no settings.
+// window. A frameless window of the same size at the same place, shaped by
+// a mask of the same bounds, with three line edits and no artwork, no
+// resources and no settings.
+
+#include "harness_facts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,7 +14,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QWidget window(nullptr, Qt::FramelessWindowHint);
-    window.setGeometry(182, 106, 202, 333);
+    window.setGeometry(harness_facts::kConverter);
     window.setMask(QRegion(20, 2, 160, 326, QRegion::Ellipse));
     for (int i = 0; i < 3; ++i) {
         auto* field = new QLineEdit(&window);

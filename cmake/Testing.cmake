@@ -31,8 +31,9 @@ set(OSTRA_RUN_ISOLATED ${CMAKE_CURRENT_LIST_DIR}/../tests/support/run_isolated.p
 # OSTRA_WAIT_SECONDS. A passing test never waits it out.
 set(OSTRA_TEST_WAIT 60 CACHE STRING "Seconds any awaited event of a test may take")
 
-# What every isolated test of this build gets on top of the bare environment.
-set(OSTRA_TEST_ENVIRONMENT OSTRA_WAIT_SECONDS=${OSTRA_TEST_WAIT})
+# What every isolated test of this build gets on top of the bare environment:
+# the wait, and where the facts the harness reads of the program lie.
+set(OSTRA_TEST_ENVIRONMENT OSTRA_WAIT_SECONDS=${OSTRA_TEST_WAIT} OSTRA_HARNESS_FACTS=${OSTRA_HARNESS_FACTS_DIR})
 if(OSTRA_SANITIZE)
   list(APPEND OSTRA_TEST_ENVIRONMENT
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -96,9 +97,8 @@ function(add_widget_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENVIRONMENT")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE startup test_support Qt6::Test)
-  # The stored forms, which tests read what they need of (program_windows.h).
-  target_compile_definitions(${name} PRIVATE OSTRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # What the harness knows of the program (harness_facts.h).
+  target_link_libraries(${name} PRIVATE startup test_support harness_facts Qt6::Test)
   ostra_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>
                  ENVIRONMENT QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${arg_ENVIRONMENT} LABELS desktop)
 endfunction()

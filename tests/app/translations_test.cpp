@@ -11,6 +11,8 @@
 #include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
+#include "harness_facts.h"
+
 #include <QTranslator>
 #include <QtTest>
 
@@ -34,7 +36,7 @@ private slots:
 
         startup::SetUpApplication(*application);
         const test_windows::ProgramWindows windows;
-        const QString englishTitle = QStringLiteral("  About  Ostra Varnik");
+        const QString englishTitle = QString::fromUtf16(harness_facts::kAboutCaption);
         QCOMPARE(AboutBox->windowTitle() != englishTitle, expectTranslated);
         QCOMPARE(Varnikform->AdvEditC->accessibleName() != QLatin1String("Degrees Celsius"), expectTranslated);
         // Names and symbols stay as they are in every language.

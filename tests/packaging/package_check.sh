@@ -22,6 +22,10 @@ deb=$(ls "$packages"/ostra-varnik_*_"$(dpkg --print-architecture)".deb 2>/dev/nu
 built=$build/app/ostra-varnik
 [ -n "$deb" ] && [ -f "$deb" ] || { echo "$0: no package in $packages: run make package first" >&2; exit 1; }
 [ -x "$built" ] || { echo "$0: no program in $build: build it first" >&2; exit 1; }
+# Where the window opens and its size, as the program gave them to the build.
+facts=$build/harness-facts/harness_facts.sh
+[ -r "$facts" ] || { echo "$0: no facts of the program in $build: build it with -DOSTRA_HARNESS_FACTS=ON" >&2; exit 1; }
+. "$facts"
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
 for tool in mmdebstrap Xvfb xwd convert compare; do
     command -v "$tool" >/dev/null 2>&1 ||
@@ -78,7 +82,7 @@ mkdir -m 0700 "$root/tmp/runtime"
 # A frame of the window's place on display $1, as $work/$2.png.
 frame() {
     DISPLAY=$1 xwd -root -silent >"$work/$2.xwd" || fail "no screenshot of $1"
-    convert "$work/$2.xwd" -crop 202x333+182+106 +repage "$work/$2.png"
+    convert "$work/$2.xwd" -crop "${converter_width}x${converter_height}+${converter_x}+${converter_y}" +repage "$work/$2.png"
     rm "$work/$2.xwd"
 }
 

@@ -1,7 +1,8 @@
 """What the end-to-end sessions share: checks that are counted rather than
 stopping the session at the first failure, bounded waits, processes ended
-within bounds, an environment made from the test wrapper's own, the stored
-forms' geometry (Form), the skin a window must show (Skin), and the driver of
+within bounds, an environment made from the test wrapper's own, the
+program's windows, region, skin and names as the program itself gave them to
+the build (FACTS, Window), the skin a window must show (Skin), and the driver of
 the program's window on an X server (X11Window), which the X11 session and
 the Wine session build on.
 
@@ -17,11 +18,6 @@ import time
 
 FAILURES = []
 WAIT = float(os.environ.get("OSTRA_WAIT_SECONDS", "60"))
-# The source tree, which the sessions read the forms and the resources from.
-SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-RESOURCES = os.path.join(SOURCE, "resources")
-CONVERTER_UI = os.path.join(SOURCE, "ui", "converter", "Unit2.ui")
-ABOUT_UI = os.path.join(SOURCE, "ui", "about", "About.ui")
 
 
 def check(condition, what):
@@ -75,82 +71,68 @@ def stop_process(process, grace=10):
         process.wait(timeout=WAIT)
 
 
-def stored_region(path):
-    """The rectangles (left, top, right, bottom) of the stored region bytes:
-    N, header size, type, count, list size, bounds, then the rectangles,
-    all little-endian 32-bit."""
-    import struct
-    with open(path, "rb") as f:
-        data = f.read()
-    count = struct.unpack_from("<I", data, 12)[0]
-    return [struct.unpack_from("<4i", data, 36 + 16 * i) for i in range(count)]
+def _facts():
+    """What the build's facts writer wrote of the program itself (its
+    windows, region, skin and names): the folder the test wrapper names in
+    OSTRA_HARNESS_FACTS."""
+    import json
+    folder = os.environ.get("OSTRA_HARNESS_FACTS", "")
+    path = os.path.join(folder, "harness_facts.json")
+    if not folder or not os.path.exists(path):
+        raise SystemExit(f"no facts of the program in OSTRA_HARNESS_FACTS ({folder or 'not set'}): "
+                         "build the target harness_facts_files")
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
 
 
-class Form:
-    """A stored form (a .ui file): the form's own place and size (geometry,
-    and size alone) and each widget's in it (widgets, by name, with classes
-    by name), all as (x, y, width, height). Where the form opens is its
-    Left and Top when it has them, else its geometry's corner."""
+FACTS = _facts()
 
-    def __init__(self, path):
-        import xml.etree.ElementTree as ElementTree
-        top = ElementTree.parse(path).getroot().find("widget")
-        x, y, width, height = self.rect(top)
-        left, top_edge = (top.find(f"./property[@name='{name}']/number") for name in ("Left", "Top"))
-        if left is not None and top_edge is not None:
-            x, y = int(left.text), int(top_edge.text)
-        self.geometry = (x, y, width, height)
-        self.size = (width, height)
-        self.widgets, self.classes = {}, {}
-        for widget in top.iter("widget"):
-            rect = self.rect(widget)
-            if widget is not top and rect is not None:
-                self.widgets[widget.get("name")] = rect
-                self.classes[widget.get("name")] = widget.get("class")
 
-    @staticmethod
-    def rect(widget):
-        rect = widget.find("./property[@name='geometry']/rect")
-        return None if rect is None else tuple(int(rect.find(n).text) for n in ("x", "y", "width", "height"))
+class Window:
+    """One of the program's windows as the program makes it: where it opens
+    and its size (geometry, and size alone), its caption, and each named
+    control's box in it (widgets, by name, with classes by name), all as
+    (x, y, width, height)."""
+
+    def __init__(self, facts):
+        self.geometry = tuple(facts["place"] + facts["size"])
+        self.size = tuple(facts["size"])
+        self.caption = facts["caption"]
+        self.widgets = {name: tuple(c["box"]) for name, c in facts["controls"].items()}
+        self.classes = {name: c["class"] for name, c in facts["controls"].items()}
 
     def middle(self, name):
-        """A widget's middle, in the form."""
+        """A widget's middle, in the window."""
         x, y, width, height = self.widgets[name]
         return x + width // 2, y + height // 2
 
 
-CONVERTER = Form(CONVERTER_UI)
-ABOUT = Form(ABOUT_UI)
+CONVERTER = Window(FACTS["converter"])
+ABOUT = Window(FACTS["about"])
+# Where a press takes the converter window along: the bulb, between the
+# buttons (part of the skin's picture, not a control).
+ON_THE_BULB = tuple(FACTS["on_the_bulb"])
+# The program's name, as the desktop and the accessibility bus know it.
+PROGRAM = FACTS["names"]["program"]
 
 
-def covered_by_controls(form):
-    """The rectangles (left, top, width, height) of the converter's controls,
-    from its stored description: the skin shows everywhere else."""
-    form = Form(form)
-    return [rect for name, rect in form.widgets.items() if form.classes[name] not in ("TCoolForm", "QWidget")]
+def covered_by_controls(window):
+    """The boxes (left, top, width, height) of the converter's controls: the
+    skin shows everywhere else."""
+    return [rect for name, rect in window.widgets.items() if window.classes[name] not in ("TCoolForm", "QWidget")]
 
 
-def bitmap_pixels(path):
-    """A stored picture of 24 or 32 bits a pixel (blue, green, red first),
-    as (width, height, rows of RGB bytes, top row first)."""
-    import struct
-    with open(path, "rb") as f:
+def skin_pixels(scale):
+    """The skin for that scale as the window draws it, as (width, height,
+    rows of RGB bytes, top row first): the portable pixmap the facts writer
+    made of it."""
+    with open(FACTS["skin"][str(scale)], "rb") as f:
         data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    bits = struct.unpack_from("<H", data, 28)[0]
-    if bits not in (24, 32):
-        raise ValueError(f"{path}: {bits} bits a pixel, not 24 or 32")
-    size = bits // 8
-    stride = (width * size + 3) & ~3
-    rows = []
-    for y in range(abs(height)):
-        source = y if height < 0 else abs(height) - 1 - y
-        line = data[offset + source * stride: offset + source * stride + width * size]
-        rgb = bytearray(width * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = line[2::size], line[1::size], line[0::size]
-        rows.append(bytes(rgb))
-    return width, abs(height), rows
+    magic, width, height, depth, pixels = data.split(maxsplit=4)
+    if magic != b"P6" or depth != b"255":
+        raise ValueError(f"the skin for scale {scale} is no 8-bit portable pixmap")
+    width, height = int(width), int(height)
+    return width, height, [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
 
 
 class Frame:
@@ -269,11 +251,10 @@ class Skin:
     on the screen against: outside the region the desktop, inside it the
     skin, and the key colour nowhere."""
 
-    def __init__(self, resources, form):
-        self.region = stored_region(os.path.join(resources, "region.bin"))
-        self.pictures = {1: bitmap_pixels(os.path.join(resources, "skin.bmp")),
-                         2: bitmap_pixels(os.path.join(resources, "skin@2x.bmp"))}
-        self.covered = covered_by_controls(form)
+    def __init__(self):
+        self.region = [tuple(r) for r in FACTS["region"]]
+        self.pictures = {1: skin_pixels(1), 2: skin_pixels(2)}
+        self.covered = covered_by_controls(CONVERTER)
         # Where the region's bounds begin in the window.
         self.bounds = (min(r[0] for r in self.region), min(r[1] for r in self.region))
 
@@ -335,7 +316,7 @@ class X11Window(Program):
     KEY_DELAY, TYPE_DELAY, SETTLE = 30, 40, 0.15
     # Where a press takes the window along: the bulb, between the buttons
     # (part of the skin's picture, not a control of the form).
-    BULB = (100, 300)
+    BULB = ON_THE_BULB
     SKIN = None
     KEEP_SHOTS = None
     SHOTS = "x11"
@@ -414,7 +395,7 @@ class AccessibleProgram(Program):
     def application(self):
         import pyatspi
         for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "ostra-varnik" and app.get_process_id() == self.pid:
+            if app is not None and app.name == PROGRAM and app.get_process_id() == self.pid:
                 return app
         return None
 

@@ -119,14 +119,14 @@ TEST(SkinPicture, KeepsTheWindowColours)
 
 TEST(SkinPicture, PaintedWhereverTheRegionShows)
 {
-    const committed::Region region = committed::readRegion();
+    const region_data::Region region = committed::readRegion();
     for (int scale : {1, 2}) {
         const std::string name = scale == 1 ? "skin.bmp" : "skin@2x.bmp";
         SCOPED_TRACE(name);
         const Bitmap skin = committed::readBitmap(name);
         ASSERT_EQ(skin.width, 200 * scale);
         int bare = 0;
-        for (const committed::Rect& r : region.rects)
+        for (const region_data::Rect& r : region.rects)
             for (int y = r.top * scale; y < r.bottom * scale; ++y)
                 for (int x = r.left * scale; x < r.right * scale; ++x)
                     bare += skin.pixel(x, y) == kGreen ? 1 : 0;

@@ -1,14 +1,32 @@
-// Readers for the committed artwork in resources/: the stored window region and
-// uncompressed bitmaps. Written independently of the tool that produces the files.
+// The committed artwork in resources/, the stored window region and the
+// uncompressed bitmaps, read as the program reads them (its region reader,
+// its picture decoders), with the header fields the artwork tool must
+// write checked on the way.
 #pragma once
 
+#include "core/regiondata.h"
+#include "ui/controls/pictures.h"
+
 #include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QImage>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace region_data {
+
+inline void PrintTo(const Rect& r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+} // namespace region_data
 
 namespace committed {
 
@@ -36,60 +54,28 @@ inline std::uint16_t u16(const std::vector<std::uint8_t>& b, std::size_t at)
     return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8);
 }
 
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const Rect&) const = default;
-};
-
-inline void PrintTo(const Rect& r, std::ostream* os)
+// The stored window region, read by the program's own reader. The file
+// must be exactly the bytes that reader's writer gives for what it read:
+// every header field (the byte count, header size, type, count and list
+// size) is then the one the layout asks for.
+inline region_data::Region readRegion()
 {
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+    const std::vector<std::uint8_t> bytes = readFile("region.bin");
+    const std::optional<region_data::Region> region = region_data::Parse(bytes);
+    if (!region) {
+        ADD_FAILURE() << "region.bin is no region the program reads";
+        return {};
+    }
+    EXPECT_EQ(region_data::Serialise(*region), bytes) << "region.bin is not in the stored layout";
+    return *region;
 }
 
-struct Region {
-    std::uint32_t byteCount = 0; // N, the bytes after the first four
-    std::uint32_t headerSize = 0;
-    std::uint32_t type = 0;
-    std::uint32_t count = 0;
-    std::uint32_t listSize = 0;
-    Rect bounds;
-    std::vector<Rect> rects;
-
-    bool contains(int x, int y) const
-    {
-        for (const Rect& r : rects)
-            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
-                return true;
-        return false;
-    }
-};
-
-inline Rect rectAt(const std::vector<std::uint8_t>& b, std::size_t at)
+inline bool contains(const region_data::Region& region, int x, int y)
 {
-    return {i32(b, at), i32(b, at + 4), i32(b, at + 8), i32(b, at + 12)};
-}
-
-// Reads region.bin; rectangles as far as the file holds them.
-inline Region readRegion()
-{
-    const std::vector<std::uint8_t> b = readFile("region.bin");
-    Region r;
-    if (b.size() < 36) {
-        ADD_FAILURE() << "region.bin is only " << b.size() << " bytes";
-        return r;
-    }
-    r.byteCount = u32(b, 0);
-    r.headerSize = u32(b, 4);
-    r.type = u32(b, 8);
-    r.count = u32(b, 12);
-    r.listSize = u32(b, 16);
-    r.bounds = rectAt(b, 20);
-    for (std::size_t at = 36; at + 16 <= b.size(); at += 16)
-        r.rects.push_back(rectAt(b, at));
-    return r;
+    for (const region_data::Rect& r : region.rects)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return true;
+    return false;
 }
 
 struct Rgb8 {
@@ -106,36 +92,22 @@ inline void PrintTo(const Rgb8& c, std::ostream* os)
 
 // An uncompressed bitmap with a BITMAPINFOHEADER, as Windows and Qt read it: bottom-up
 // rows of 4 or 24 bits, or top-down rows of 32-bit words (0xFFRRGGBB, the opaque byte set
-// so that the words can be drawn where they lie).
+// so that the words can be drawn where they lie). Its pixels are what the program's own
+// picture reader makes of it (ReadPicture's decoders, Qt's reader for the 24-bit logo).
 struct Bitmap {
     std::vector<std::uint8_t> bytes;
     int width = 0;
     int height = 0; // rows, whichever way they run
     bool topDown = false;
     int bits = 0;
-    std::vector<Rgb8> palette;
+    QImage image;
 
     std::size_t stride() const { return static_cast<std::size_t>((width * bits + 31) / 32 * 4); }
 
-    std::size_t rowAt(int y) const
-    {
-        const std::size_t row = static_cast<std::size_t>(topDown ? y : height - 1 - y);
-        return u32(bytes, 10) + row * stride();
-    }
-
-    // Palette index of pixel (x, y), y counted from the top; 4-bit pictures only.
-    int index(int x, int y) const
-    {
-        const std::uint8_t byte = bytes.at(rowAt(y) + static_cast<std::size_t>(x / 2));
-        return x % 2 == 0 ? byte >> 4 : byte & 0x0F;
-    }
-
     Rgb8 pixel(int x, int y) const
     {
-        if (bits == 4)
-            return palette.at(static_cast<std::size_t>(index(x, y)));
-        const std::size_t at = rowAt(y) + static_cast<std::size_t>(x) * static_cast<std::size_t>(bits / 8);
-        return {bytes.at(at + 2), bytes.at(at + 1), bytes.at(at)};
+        const QRgb c = image.pixel(x, y);
+        return {qRed(c), qGreen(c), qBlue(c)};
     }
 };
 
@@ -176,10 +148,15 @@ inline Bitmap readBitmap(const std::string& name)
             translucent += b[at] != 0xFF ? 1u : 0u;
         EXPECT_EQ(translucent, 0u) << name << ": words whose unused byte is not 0xFF";
     }
-    for (std::uint32_t i = 0; i < colours; ++i) {
-        const std::size_t at = 54 + 4 * i;
-        bmp.palette.push_back({b.at(at + 2), b.at(at + 1), b.at(at)});
-    }
+    const auto* data = reinterpret_cast<const uchar*>(b.data());
+    const auto size = static_cast<qint64>(b.size());
+    bmp.image = ImageOfWordBitmap(data, size);
+    if (bmp.image.isNull())
+        bmp.image = ImageOfPaletteBitmap(data, size);
+    if (bmp.image.isNull())
+        bmp.image = QImage::fromData(QByteArray(reinterpret_cast<const char*>(data), size), "BMP");
+    EXPECT_FALSE(bmp.image.isNull()) << name << ": the program does not read it";
+    EXPECT_EQ(bmp.image.size(), QSize(bmp.width, bmp.height)) << name << ": the size the program reads";
     return bmp;
 }
 

@@ -6,7 +6,7 @@ accessibility bus. Run inside a session bus of its own, with a scratch home
 and runtime folder (CTest runs it through tests/support/run_isolated.py):
 
     run_isolated.py --bus -- /usr/bin/python3 mutter_session.py PATH/TO/ostra-varnik \\
-        PATH/TO/resources [--scale 2] [--keep-shots FOLDER] [--compositor gnome-shell]
+        [--scale 2] [--keep-shots FOLDER] [--compositor gnome-shell]
 
 With --scale 2 the virtual monitor is twice as dense and mutter scales it
 by two. --keep-shots leaves the screenshots (PNG) in FOLDER for looking at.
@@ -24,7 +24,8 @@ import time
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from sessions import FAILURES, WAIT, AccessibleProgram, Frame, Skin, bare_environment, check, stop_process, wait_for  # noqa: E402
+from sessions import (ABOUT, FAILURES, ON_THE_BULB, WAIT, AccessibleProgram, Frame, Skin, bare_environment,  # noqa: E402
+                      check, stop_process, wait_for)
 
 import gi  # noqa: E402
 
@@ -41,9 +42,8 @@ BTN_LEFT = 0x110
 KEYS = {"Escape": 1, "1": 2, "5": 6, "0": 11, "Shift": 42, "BackSpace": 14, "Tab": 15, "F1": 59, "F3": 61}
 # The empty desktop's size, in the compositor's logical pixels.
 LOGICAL = (1024, 768)
-# On the bulb, between the buttons; and inside the window's rectangle but
-# outside its shape (the green corner of the old rectangle).
-ON_THE_BULB = (100, 300)
+# Inside the window's rectangle but outside its shape (the green corner of
+# the old rectangle).
 OUTSIDE_THE_SHAPE = (6, 6)
 
 
@@ -55,7 +55,6 @@ TITLE_BAR = (48, 140, 198)
 def parse_arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("resources")
     # The program's home page, as the build states it.
     parser.add_argument("--home-page", required=True)
     parser.add_argument("--scale", type=int, default=1, choices=(1, 2))
@@ -263,8 +262,7 @@ class Converter(AccessibleProgram):
 
 def session(args, logs):
     scale = args.scale
-    form = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui", "converter", "Unit2.ui")
-    skin = Skin(args.resources, form)
+    skin = Skin()
     bounds = skin.bounds
 
     mutter = Mutter(scale, logs, args.compositor)
@@ -346,7 +344,7 @@ def session(args, logs):
         mutter.key("F1")
         # Escape is for the About box: it waits until the box is the active
         # window.
-        box = wait_for(lambda: app.active("  About  Ostra Varnik"))
+        box = wait_for(lambda: app.active(ABOUT.caption))
         check(bool(box), "F1 opens the About box")
         if box:
             settled("about")
@@ -392,8 +390,8 @@ def session(args, logs):
                 check(bool(env) and not added and not removed,
                       f"the URL opener gets the program's environment (added {added}, removed {removed})")
         mutter.key("Escape")
-        gone = wait_for(lambda: not app.accessible("DIALOG", "  About  Ostra Varnik") or
-                        not app.accessible("DIALOG", "  About  Ostra Varnik").getState().contains(
+        gone = wait_for(lambda: not app.accessible("DIALOG", ABOUT.caption) or
+                        not app.accessible("DIALOG", ABOUT.caption).getState().contains(
                             pyatspi.STATE_SHOWING))
         check(bool(gone), "Escape closes the About box")
         focused = wait_for(lambda: app.fields[0].getState().contains(pyatspi.STATE_FOCUSED))

@@ -12,6 +12,7 @@
 #include "ui/controls/pictures.h"
 #include "ui/converter/Unit2.h"
 
+#include "harness_facts.h"
 #include "programfacts.h"
 #include "tests/support/activation.h"
 
@@ -64,9 +65,8 @@ QStringList gpuLibrariesLoaded()
     return found;
 }
 
-const QSize kWindowSize(202, 333);
-// On the bulb, where only the skin is.
-const QPoint kOnTheBulb(100, 300);
+const QSize kWindowSize = harness_facts::kConverter.size();
+using harness_facts::kOnTheBulb;
 
 struct ToplevelRequests {
     bool found = false;

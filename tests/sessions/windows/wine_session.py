@@ -23,7 +23,7 @@ import time
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from sessions import (ABOUT, CONVERTER, CONVERTER_UI, FAILURES, RESOURCES, WAIT, Skin, X11Window,  # noqa: E402
+from sessions import (ABOUT, CONVERTER, FAILURES, WAIT, Skin, X11Window,  # noqa: E402
                       check, wait_for)
 from wine import Wine  # noqa: E402
 from xserver import XServer  # noqa: E402
@@ -31,7 +31,7 @@ from xserver import XServer  # noqa: E402
 ZIP = sys.argv[1]
 # The plugin that leaves the x87 unit at double precision once loaded.
 X87_TRIAL = sys.argv[2] if len(sys.argv) > 2 and not sys.argv[2].startswith("--") else None
-SKIN = Skin(RESOURCES, CONVERTER_UI)
+SKIN = Skin()
 KEEP_SHOTS = sys.argv[sys.argv.index("--keep-shots") + 1] if "--keep-shots" in sys.argv else None
 # The fields, by the form's names.
 FIELDS = {"K": "AdvEditK", "C": "AdvEditC", "F": "AdvEditF"}

@@ -25,17 +25,17 @@ import pyatspi
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from sessions import (ABOUT as ABOUT_FORM, CONVERTER, CONVERTER_UI, FAILURES, RESOURCES, WAIT,  # noqa: E402
+from sessions import (ABOUT as ABOUT_FORM, CONVERTER, FAILURES, WAIT,  # noqa: E402
                       AccessibleProgram, Skin, X11Window, check, stop_process, wait_for)
 from xserver import XServer  # noqa: E402
 
 PROGRAM = sys.argv[1]
-SKIN = Skin(RESOURCES, CONVERTER_UI)
+SKIN = Skin()
 # The leak checker of a sanitizer build cannot work under strace: such a
 # build is run without the trace, the normal build with it.
 TRACED = "--no-trace" not in sys.argv[2:]
 # The About box's title, as the accessibility bus names it.
-ABOUT = "  About  Ostra Varnik"
+ABOUT = ABOUT_FORM.caption
 # --home-page URL: the program's home page, as the build states it.
 HOME_PAGE = sys.argv[sys.argv.index("--home-page") + 1]
 # --keep-shots FOLDER leaves the screenshots there (PNG), for looking at.

@@ -136,6 +136,9 @@ private slots:
 
     void windowAndControls()
     {
+        // The box's caption and size, stated here and nowhere else in the
+        // tests: everything else reads them from what the program itself
+        // gives the harness (harness_facts).
         QCOMPARE(AboutBox->windowTitle(), QStringLiteral("  About  Ostra Varnik"));
         QCOMPARE(AboutBox->size(), QSize(322, 218));
         QCOMPARE(AboutBox->minimumSize(), AboutBox->maximumSize());

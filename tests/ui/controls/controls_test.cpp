@@ -6,6 +6,8 @@
 #include "ui/controls/coolform.h"
 #include "tests/support/qt_warnings.h"
 
+#include "harness_facts.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QResource>
@@ -129,7 +131,7 @@ private slots:
         plane.rects = {{lo, lo, hi, hi}, {lo, 7, lo, 9}};
         const std::vector<std::uint8_t> bytes = region_data::Serialise(plane);
         QWidget window;
-        window.resize(202, 333);
+        window.resize(harness_facts::kConverter.size());
         applyRegionBytes(window,
                          QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
         auto* skin = window.findChild<TCoolForm*>();

@@ -5,6 +5,7 @@
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
 #include "tests/support/program_windows.h"
+#include "harness_facts.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QtTest>
@@ -48,7 +49,7 @@ private slots:
 
     void keepsItsLogicalSizeAndRegion()
     {
-        QCOMPARE(Varnikform->size(), test_windows::StoredSize());
+        QCOMPARE(Varnikform->size(), harness_facts::kConverter.size());
         QCOMPARE(Varnikform->mask(), Varnikform->CoolForm1->storedRegion());
         QCOMPARE(Varnikform->mask().boundingRect(), QRect(20, 2, 160, 326));
         QCOMPARE(Varnikform->windowHandle()->devicePixelRatio(), 2.0);

@@ -6,6 +6,7 @@
 #include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
+#include "harness_facts.h"
 #include "programfacts.h"
 
 #include <QScopeGuard>
@@ -114,7 +115,7 @@ private slots:
                 if (!routeTaken && Varnikform != nullptr)
                     Varnikform->close();
             });
-            sawWindow = Varnikform->isVisible() && Varnikform->pos() == test_windows::StoredPlace();
+            sawWindow = Varnikform->isVisible() && Varnikform->pos() == harness_facts::kConverter.topLeft();
             QVERIFY(QTest::qWaitForWindowActive(Varnikform));
             routeTaken = true;
             if (route == "quit")

@@ -5,6 +5,8 @@
 #include "ui/converter/Unit2.h"
 #include "tests/support/qt_warnings.h"
 
+#include "harness_facts.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -36,6 +38,9 @@ private slots:
     {
         QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(form->isWindow());
+        // The window's fixed size and place, stated here and nowhere else in
+        // the tests: everything else reads them from what the program itself
+        // gives the harness (harness_facts).
         QCOMPARE(form->size(), QSize(202, 333));
         QCOMPARE(form->minimumSize(), QSize(202, 333));
         QCOMPARE(form->maximumSize(), QSize(202, 333));
@@ -269,7 +274,7 @@ private slots:
         showForm();
         QSignalSpy started(form->CoolForm1, &TCoolForm::moveStarted);
         const QPoint before = form->pos();
-        const QPoint onBulb(100, 300);
+        const QPoint onBulb = harness_facts::kOnTheBulb;
         QTest::mousePress(form->CoolForm1, Qt::LeftButton, {}, onBulb);
         QCOMPARE(started.count(), 1);
         // Offscreen there is no move from the desktop: the window follows the
