@@ -102,12 +102,16 @@ package:
 # tree (scripts/windows-qt.sh; 35 to 60 minutes the first time): the .exe,
 # its installer and a zip of the program with what it needs beside it.
 WINDOWS_DIR ?= build-windows
+# The facts of the program its tests read, which a cross-build cannot write
+# itself: written by a native build of the facts writer alone.
+WINDOWS_FACTS_DIR ?= $(WINDOWS_DIR)-facts
 windows:
 	@sh scripts/install-deps.sh windows
 	qt=$$(sh scripts/windows-qt.sh) && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRA_WERROR=$(WERROR) \
 	  -DCMAKE_TOOLCHAIN_FILE=$$qt/toolchain.cmake -DCMAKE_PREFIX_PATH=$$qt \
-	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(MULTIARCH)/cmake -DBUILD_TESTING=ON
+	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(MULTIARCH)/cmake -DBUILD_TESTING=ON \
+	  -DOSTRA_HARNESS_FACTS_DIR=$(CURDIR)/$(WINDOWS_FACTS_DIR)/harness-facts
 	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
 	cd $(WINDOWS_DIR) && cpack
 
@@ -116,6 +120,8 @@ windows:
 windows-test:
 	@sh scripts/install-deps.sh windows-test
 	@$(MAKE) --no-print-directory windows
+	cmake -S . -B $(WINDOWS_FACTS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
+	  -DOSTRA_HARNESS_FACTS=ON && cmake --build $(WINDOWS_FACTS_DIR) --parallel $(JOBS) --target harness_facts_files
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure --parallel $(JOBS) -L windows
 
 # That package on a minimal Debian 12 root made from this machine's apt

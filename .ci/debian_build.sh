@@ -33,7 +33,9 @@ for tool in mmdebstrap unshare; do
     command -v "$tool" >/dev/null 2>&1 ||
         { echo "$0: $tool is missing (sh scripts/install-deps.sh debian-build)" >&2; exit 1; }
 done
-dsc=$(ls "$packages"/ostra-varnik_*.dsc 2>/dev/null | head -n 1)
+# The source package's name, as debian/control states it.
+name=$(sed -n 's/^Source: //p' "$(dirname "$0")/../debian/control")
+dsc=$(ls "$packages"/"$name"_*.dsc 2>/dev/null | head -n 1)
 [ -n "$dsc" ] || { echo "$0: no source package in $packages: run make package first" >&2; exit 1; }
 architecture=$(dpkg --print-architecture)
 version=$(sed -n 's/^Version: //p' "$dsc")
@@ -68,7 +70,7 @@ in_root() {
 echo "builder:x:2000:2000:builder:/nonexistent:/bin/sh" >>"$root/etc/passwd"
 echo "builder:x:2000:" >>"$root/etc/group"
 mkdir -p "$root/build"
-cp "$dsc" "$packages"/ostra-varnik_"$upstream".orig.tar.* "$packages"/ostra-varnik_"$version".debian.tar.* \
+cp "$dsc" "$packages"/"$name"_"$upstream".orig.tar.* "$packages"/"$name"_"$version".debian.tar.* \
     "$root/build/"
 chown -R 2000:2000 "$root/build"
 (in_root chroot --userspec=2000:2000 / sh -c "cd /build && dpkg-source -x $(basename "$dsc") source") \
@@ -79,7 +81,7 @@ chown -R 2000:2000 "$root/build"
 say "build dependencies installed ($(elapsed)): $(grep -E '^[0-9]+ upgraded' "$work/build-dep.log")"
 
 # The same time as make package's build, so that the two can be compared.
-epoch=$(sed -n 's/^ SOURCE_DATE_EPOCH="\(.*\)"$/\1/p' "$packages"/ostra-varnik_"$version"_"$architecture".buildinfo)
+epoch=$(sed -n 's/^ SOURCE_DATE_EPOCH="\(.*\)"$/\1/p' "$packages"/"$name"_"$version"_"$architecture".buildinfo)
 say "dpkg-buildpackage -us -uc -b, as builder, $([ -n "$profiles" ] && echo without || echo with) the tests (SOURCE_DATE_EPOCH=$epoch)"
 status=0
 (in_root chroot --userspec=2000:2000 / env HOME=/nonexistent SOURCE_DATE_EPOCH="$epoch" \
@@ -91,7 +93,7 @@ tail -n 8 "$work/build.log" | sed 's/^/debian build: log: /'
 [ "$status" -eq 0 ] || { tail -n 80 "$work/build.log" >&2; fail "dpkg-buildpackage failed ($status)"; }
 say "built ($(elapsed))"
 
-deb=ostra-varnik_"$version"_"$architecture".deb
+deb="$name"_"$version"_"$architecture".deb
 if cmp -s "$root/build/$deb" "$packages/$deb"; then
     say "$deb: the same bytes as make package's ($(sha256sum <"$packages/$deb" | cut -c1-16))"
 else

@@ -18,6 +18,8 @@ set -eu
 
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [CTEST_ARGUMENT...]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
+# The program's name, as the build's facts of it give it.
+. "$build/harness-facts/harness_facts.sh"
 shift
 support=$(cd "$(dirname "$0")/../tests/support" && pwd)
 # shellcheck source=../tests/support/cleanup.sh
@@ -78,7 +80,7 @@ mark _OSTRA_WATCHING
 mkdir -p "$work/probe/home" "$work/probe/tmp"
 mkdir -m 0700 "$work/probe/runtime"
 env -i PATH="$PATH" HOME="$work/probe/home" TMPDIR="$work/probe/tmp" XDG_RUNTIME_DIR="$work/probe/runtime" \
-    LANG=C.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/app/ostra-varnik" >/dev/null 2>&1 &
+    LANG=C.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/app/$ostra_program" >/dev/null 2>&1 &
 program=$!
 deadline=$(($(date +%s) + wait_seconds))
 until grep -q '^MapNotify' "$work/windows.log"; do

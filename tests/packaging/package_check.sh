@@ -82,7 +82,7 @@ mkdir -m 0700 "$root/tmp/runtime"
 # A frame of the window's place on display $1, as $work/$2.png.
 frame() {
     DISPLAY=$1 xwd -root -silent >"$work/$2.xwd" || fail "no screenshot of $1"
-    convert "$work/$2.xwd" -crop "${converter_width}x${converter_height}+${converter_x}+${converter_y}" +repage "$work/$2.png"
+    convert "$work/$2.xwd" -crop "${ostra_converter_width}x${ostra_converter_height}+${ostra_converter_x}+${ostra_converter_y}" +repage "$work/$2.png"
     rm "$work/$2.xwd"
 }
 

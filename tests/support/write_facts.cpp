@@ -8,7 +8,8 @@
 //
 // writes into FOLDER
 //   harness_facts.json  for the Python sessions,
-//   harness_facts.sh    for the shell scripts (sh variables, to be sourced),
+//   harness_facts.sh    for the shell scripts (sh variables named ostra_*,
+//                       to be sourced),
 //   harness_facts.h     for the C++ tests and the bench (namespace
 //                       harness_facts),
 //   skin.ppm, skin@2x.ppm  the skin at each scale, as the window draws it.
@@ -199,14 +200,14 @@ int main(int argc, char* argv[])
     const QRect converter(Varnikform->pos(), Varnikform->size());
     const QSize about = AboutBox->size();
     QString sh = QStringLiteral("# Written by harness-facts-writer from the program itself.\n");
-    sh += QStringLiteral("program=%1\ndisplay_name=%2\n")
+    sh += QStringLiteral("ostra_program=%1\nostra_display_name=%2\n")
               .arg(Quoted(QApplication::applicationName()), Quoted(QApplication::applicationDisplayName()));
-    sh += QStringLiteral("converter_x=%1\nconverter_y=%2\nconverter_width=%3\nconverter_height=%4\n")
+    sh += QStringLiteral("ostra_converter_x=%1\nostra_converter_y=%2\nostra_converter_width=%3\nostra_converter_height=%4\n")
               .arg(converter.x())
               .arg(converter.y())
               .arg(converter.width())
               .arg(converter.height());
-    sh += QStringLiteral("about_width=%1\nabout_height=%2\nabout_caption=%3\n")
+    sh += QStringLiteral("ostra_about_width=%1\nostra_about_height=%2\nostra_about_caption=%3\n")
               .arg(about.width())
               .arg(about.height())
               .arg(Quoted(AboutBox->windowTitle()));

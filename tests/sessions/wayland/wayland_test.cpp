@@ -256,8 +256,8 @@ private:
 
         // The compositor places the window itself and does not say where:
         // the stored place is only a wish there. Nothing above depends on it.
-        qInfo("asked for (182, 106); the window's position as Qt sees it: (%d, %d)", Varnikform->pos().x(),
-              Varnikform->pos().y());
+        qInfo("asked for (%d, %d); the window's position as Qt sees it: (%d, %d)", harness_facts::kConverter.x(),
+              harness_facts::kConverter.y(), Varnikform->pos().x(), Varnikform->pos().y());
     }
 
     // What reached the compositor: the app id it matches with the desktop

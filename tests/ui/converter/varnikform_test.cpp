@@ -57,6 +57,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("className");
         QTest::addColumn<QRect>("geometry");
+        // Each control's fixed class and box, stated here and nowhere else in
+        // the tests (everything else reads them from harness_facts).
         // clang-format off
         QTest::newRow("skin") << "CoolForm1" << "TCoolForm" << QRect(0, 0, 202, 333);
         QTest::newRow("kelvin unit") << "Label1" << "TLabel" << QRect(120, 54, 20, 15);
