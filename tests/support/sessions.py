@@ -2,7 +2,7 @@
 stopping the session at the first failure, bounded waits, processes ended
 within bounds, an environment made from the test wrapper's own, the
 program's windows, region, skin and names as the program itself gave them to
-the build (FACTS, Window), the skin a window must show (Skin), and the driver of
+the build (facts(), Window), the skin a window must show (Skin), and the driver of
 the program's window on an X server (X11Window), which the X11 session and
 the Wine session build on.
 
@@ -71,10 +71,20 @@ def stop_process(process, grace=10):
         process.wait(timeout=WAIT)
 
 
-def _facts():
+_FACTS = []
+
+
+def facts():
     """What the build's facts writer wrote of the program itself (its
     windows, region, skin and names): the folder the test wrapper names in
-    OSTRA_HARNESS_FACTS."""
+    OSTRA_HARNESS_FACTS. Read when first asked for: a script that drives no
+    window of the program needs none."""
+    if not _FACTS:
+        _FACTS.append(_read_facts())
+    return _FACTS[0]
+
+
+def _read_facts():
     import json
     folder = os.environ.get("OSTRA_HARNESS_FACTS", "")
     path = os.path.join(folder, "harness_facts.json")
@@ -83,9 +93,6 @@ def _facts():
                          "build the target harness_facts_files")
     with open(path, encoding="utf-8") as f:
         return json.load(f)
-
-
-FACTS = _facts()
 
 
 class Window:
@@ -107,13 +114,21 @@ class Window:
         return x + width // 2, y + height // 2
 
 
-CONVERTER = Window(FACTS["converter"])
-ABOUT = Window(FACTS["about"])
-# Where a press takes the converter window along: the bulb, between the
-# buttons (part of the skin's picture, not a control).
-ON_THE_BULB = tuple(FACTS["on_the_bulb"])
-# The program's name, as the desktop and the accessibility bus know it.
-PROGRAM = FACTS["names"]["program"]
+def __getattr__(name):
+    """The facts by name, read when first imported: CONVERTER and ABOUT (the
+    two windows), ON_THE_BULB (where a press takes the converter window
+    along: the bulb, between the buttons, part of the skin's picture and no
+    control's) and PROGRAM (the program's name, as the desktop and the
+    accessibility bus know it)."""
+    if name == "CONVERTER":
+        return Window(facts()["converter"])
+    if name == "ABOUT":
+        return Window(facts()["about"])
+    if name == "ON_THE_BULB":
+        return tuple(facts()["on_the_bulb"])
+    if name == "PROGRAM":
+        return facts()["names"]["program"]
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
 def covered_by_controls(window):
@@ -126,7 +141,7 @@ def skin_pixels(scale):
     """The skin for that scale as the window draws it, as (width, height,
     rows of RGB bytes, top row first): the portable pixmap the facts writer
     made of it."""
-    with open(FACTS["skin"][str(scale)], "rb") as f:
+    with open(facts()["skin"][str(scale)], "rb") as f:
         data = f.read()
     magic, width, height, depth, pixels = data.split(maxsplit=4)
     if magic != b"P6" or depth != b"255":
@@ -252,9 +267,9 @@ class Skin:
     skin, and the key colour nowhere."""
 
     def __init__(self):
-        self.region = [tuple(r) for r in FACTS["region"]]
+        self.region = [tuple(r) for r in facts()["region"]]
         self.pictures = {1: skin_pixels(1), 2: skin_pixels(2)}
-        self.covered = covered_by_controls(CONVERTER)
+        self.covered = covered_by_controls(Window(facts()["converter"]))
         # Where the region's bounds begin in the window.
         self.bounds = (min(r[0] for r in self.region), min(r[1] for r in self.region))
 
@@ -314,9 +329,6 @@ class X11Window(Program):
     display = None
     window = None
     KEY_DELAY, TYPE_DELAY, SETTLE = 30, 40, 0.15
-    # Where a press takes the window along: the bulb, between the buttons
-    # (part of the skin's picture, not a control of the form).
-    BULB = ON_THE_BULB
     SKIN = None
     KEEP_SHOTS = None
     SHOTS = "x11"
@@ -364,7 +376,8 @@ class X11Window(Program):
         the drag's motions made again until it has) or the budget is
         spent."""
         x, y, _, _ = self.geometry()
-        start = (x + self.BULB[0], y + self.BULB[1])
+        bulb = facts()["on_the_bulb"]
+        start = (x + bulb[0], y + bulb[1])
         self.display.drag(start, (start[0] + dx, start[1] + dy), lambda: self.geometry()[:2] == (x + dx, y + dy))
 
     def dragged(self, dx, dy, what):
@@ -395,7 +408,7 @@ class AccessibleProgram(Program):
     def application(self):
         import pyatspi
         for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == PROGRAM and app.get_process_id() == self.pid:
+            if app is not None and app.name == facts()["names"]["program"] and app.get_process_id() == self.pid:
                 return app
         return None
 
