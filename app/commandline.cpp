@@ -101,7 +101,7 @@ std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
     std::optional<int> status;
     {
         QCoreApplication core(count, copy.data());
-        QCoreApplication::setApplicationName(QStringLiteral("ostra-varnik"));
+        QCoreApplication::setApplicationName(QString::fromLatin1(program_facts::kProgram));
         translations::Load(core);
 
         QCommandLineParser parser;
@@ -129,7 +129,7 @@ std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
         }
 
         const QStringList arguments = QCoreApplication::arguments();
-        const QString program = QStringLiteral("ostra-varnik");
+        const QString program = QString::fromLatin1(program_facts::kProgram);
         const QString tryHelp =
             QCoreApplication::translate("CommandLine", "Try '%1 --help' for more information.").arg(program) +
             QLatin1Char('\n');
@@ -154,7 +154,8 @@ std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
             write(stdout, parser.helpText());
             status = 0;
         } else if (parser.isSet(version)) {
-            write(stdout, QStringLiteral("Ostra Varnik %1\n").arg(QLatin1String(program_facts::kVersion)));
+            write(stdout, QStringLiteral("%1 %2\n")
+                              .arg(QString::fromUtf8(program_facts::kDisplayName), QLatin1String(program_facts::kVersion)));
             status = 0;
         } else if (!parser.positionalArguments().isEmpty()) {
             error = QCoreApplication::translate("CommandLine", "unexpected argument '%1'.")
