@@ -107,6 +107,8 @@ std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
         QCommandLineParser parser;
         // Qt's options are words after one dash: -platform, not -p -l -a ...
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        // The manual page is named in the text itself, as the translations
+        // have it.
         parser.setApplicationDescription(QCoreApplication::translate(
             "CommandLine", "Convert temperatures between kelvin, Celsius and Fahrenheit.\n\n"
                            "The options every Qt program takes, such as -platform, -display\n"

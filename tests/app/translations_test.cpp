@@ -11,6 +11,8 @@
 #include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
+#include "programfacts.h"
+
 #include <QTranslator>
 #include <QtTest>
 
@@ -34,13 +36,17 @@ private slots:
 
         startup::SetUpApplication(*application);
         const test_windows::ProgramWindows windows;
+        // The About box's caption as its form writes it, on purpose: the
+        // form's own text, which the translations translate.
         const QString englishTitle = QStringLiteral("  About  Ostra Varnik");
         QCOMPARE(AboutBox->windowTitle() != englishTitle, expectTranslated);
         QCOMPARE(Varnikform->AdvEditC->accessibleName() != QLatin1String("Degrees Celsius"), expectTranslated);
-        // Names and symbols stay as they are in every language.
-        QCOMPARE(AboutBox->ProductNameLabel->text(), QStringLiteral("Ostra Varnik"));
+        // Names and symbols stay as they are in every language: the product
+        // name is the program's display name, in the caption too.
+        const QString displayName = QString::fromUtf8(program_facts::kDisplayName);
+        QCOMPARE(AboutBox->ProductNameLabel->text(), displayName);
         QCOMPARE(Varnikform->LabelC->text(), QStringLiteral("°C"));
-        QVERIFY(AboutBox->windowTitle().endsWith(QLatin1String("Ostra Varnik")));
+        QVERIFY(AboutBox->windowTitle().endsWith(displayName));
         if (expectTranslated) {
             // What Qt draws itself speaks the language too: the edit menu.
             QVERIFY(QCoreApplication::translate("QLineEdit", "Select All") != QLatin1String("Select All"));
