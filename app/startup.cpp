@@ -16,7 +16,7 @@ namespace startup {
 void SetUpApplication(QApplication& application)
 {
     // What the desktop shows for the converter window, which has no title of
-    // its own.
+    // its own; the program's name and version.
     QApplication::setApplicationDisplayName(QString::fromUtf8(program_facts::kDisplayName));
     QApplication::setApplicationName(QString::fromLatin1(program_facts::kProgram));
     QApplication::setApplicationVersion(QString::fromLatin1(program_facts::kVersion));

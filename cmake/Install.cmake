@@ -2,7 +2,7 @@
 # made from this install by debhelper (debian/, make package); on Windows
 # CPack makes the installer and the zip (cpack -G "NSIS;ZIP"). Included at
 # the end of the top-level CMakeLists.txt, after the program's target
-# (${OSTRA_PROGRAM}) exists.
+# (named OSTRA_PROGRAM) exists.
 
 include(GNUInstallDirs)
 

@@ -14,8 +14,9 @@
 # The files the Debian tools read before CMake runs (the changelogs, the
 # package's names, Maintainer and Homepage, the copyright's Upstream-Name,
 # Source and Copyright lines) and the metainfo's release history carry them
-# as text; configuring fails when one of them differs. So do the texts of the
-# forms and the translations, which are checked by their own tests.
+# as text; configuring fails when one of them differs. The forms' texts (the
+# About box's caption and lines) and their translations carry the display
+# name, the vendor and the copyright as text too, as the windows show them.
 
 set(OSTRA_FACTS_DIR ${PROJECT_BINARY_DIR}/facts)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/programfacts.h.in ${OSTRA_FACTS_DIR}/programfacts.h @ONLY)
