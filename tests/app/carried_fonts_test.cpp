@@ -488,7 +488,7 @@ private slots:
         missing << missingCharacters(QStringLiteral("a field"), field, regular, bold);
 
         const QDir folder(QStringLiteral(OSTRA_TRANSLATIONS_DIR));
-        // PROGRAM_<language>.ts
+        // The translations, one file a language: COMMAND_<language>.ts.
         const QString prefix = QString::fromLatin1(program_facts::kProgram) + QLatin1Char('_');
         const QStringList files = folder.entryList({prefix + QStringLiteral("*.ts")}, QDir::Files);
         QVERIFY2(!files.isEmpty(), OSTRA_TRANSLATIONS_DIR);
