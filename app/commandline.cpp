@@ -101,12 +101,14 @@ std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
     std::optional<int> status;
     {
         QCoreApplication core(count, copy.data());
-        QCoreApplication::setApplicationName(QStringLiteral("ostra-varnik"));
+        QCoreApplication::setApplicationName(QString::fromLatin1(program_facts::kProgram));
         translations::Load(core);
 
         QCommandLineParser parser;
         // Qt's options are words after one dash: -platform, not -p -l -a ...
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        // The manual page is named in the text itself, as the translations
+        // have it.
         parser.setApplicationDescription(QCoreApplication::translate(
             "CommandLine", "Convert temperatures between kelvin, Celsius and Fahrenheit.\n\n"
                            "The options every Qt program takes, such as -platform, -display\n"
@@ -129,7 +131,7 @@ std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
         }
 
         const QStringList arguments = QCoreApplication::arguments();
-        const QString program = QStringLiteral("ostra-varnik");
+        const QString program = QString::fromLatin1(program_facts::kProgram);
         const QString tryHelp =
             QCoreApplication::translate("CommandLine", "Try '%1 --help' for more information.").arg(program) +
             QLatin1Char('\n');
@@ -154,7 +156,8 @@ std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
             write(stdout, parser.helpText());
             status = 0;
         } else if (parser.isSet(version)) {
-            write(stdout, QStringLiteral("Ostra Varnik %1\n").arg(QLatin1String(program_facts::kVersion)));
+            write(stdout, QStringLiteral("%1 %2\n")
+                              .arg(QString::fromUtf8(program_facts::kDisplayName), QLatin1String(program_facts::kVersion)));
             status = 0;
         } else if (!parser.positionalArguments().isEmpty()) {
             error = QCoreApplication::translate("CommandLine", "unexpected argument '%1'.")

@@ -2,6 +2,8 @@
 
 #include "app/translations.h"
 
+#include "programfacts.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
@@ -139,7 +141,7 @@ int noDisplay(int argc, char* argv[], const std::string& x11, bool x11Set, const
         return QCoreApplication::translate("Display", "nothing answers at %1")
             .arg(QLatin1String(variableName) + QLatin1Char('=') + QString::fromLocal8Bit(value.c_str()));
     };
-    const QString line = QStringLiteral("ostra-varnik: ") +
+    const QString line = QLatin1String(program_facts::kProgram) + QStringLiteral(": ") +
                          QCoreApplication::translate("Display", "no display to show the window on (%1, %2).")
                              .arg(part("DISPLAY", x11, x11Set), part("WAYLAND_DISPLAY", wayland, waylandSet)) +
                          QLatin1Char('\n');

@@ -16,9 +16,9 @@ namespace startup {
 void SetUpApplication(QApplication& application)
 {
     // What the desktop shows for the converter window, which has no title of
-    // its own.
-    QApplication::setApplicationDisplayName(QStringLiteral("Ostra Varnik"));
-    QApplication::setApplicationName(QStringLiteral("ostra-varnik"));
+    // its own; the program's name and version.
+    QApplication::setApplicationDisplayName(QString::fromUtf8(program_facts::kDisplayName));
+    QApplication::setApplicationName(QString::fromLatin1(program_facts::kProgram));
     QApplication::setApplicationVersion(QString::fromLatin1(program_facts::kVersion));
 #if !defined(Q_OS_WIN)
     // The desktop entry's name: the app id on Wayland, and how the desktop

@@ -1,8 +1,8 @@
 # Where the converter goes when installed. On Linux the Debian package is
 # made from this install by debhelper (debian/, make package); on Windows
 # CPack makes the installer and the zip (cpack -G "NSIS;ZIP"). Included at
-# the end of the top-level CMakeLists.txt, after the ostra-varnik target
-# exists.
+# the end of the top-level CMakeLists.txt, after the program's target
+# (named OSTRA_PROGRAM) exists.
 
 include(GNUInstallDirs)
 
@@ -14,11 +14,11 @@ if(WIN32)
   return()
 endif()
 
-install(TARGETS ostra-varnik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${OSTRA_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The compiler's notes in the .comment section serve no one on a user's
 # machine (Debian's own packages leave them out too).
 install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ostra-varnik\")")
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${OSTRA_PROGRAM}\")")
 
 install(FILES ${OSTRA_DESKTOP_ENTRY}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -36,7 +36,7 @@ install(FILES ${OSTRA_RESOURCES_DIR}/icon.svg
         DESTINATION ${OSTRA_ICON_DIR}/scalable/apps RENAME ${OSTRA_APP_ID}.svg)
 
 # The licence of the faces the program carries inside it.
-set(OSTRA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/ostra-varnik)
+set(OSTRA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${OSTRA_PROGRAM})
 install(FILES ${OSTRA_FONT_LICENSE} DESTINATION ${OSTRA_DOC_DIR})
 
 # The manual page and the changelog, compressed as Debian wants them: at the
@@ -54,7 +54,7 @@ foreach(document ${OSTRA_MANUAL_PAGE} ${OSTRA_PACKAGING_DIR}/changelog)
   list(APPEND compressed ${output})
 endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${compressed})
-install(FILES ${CMAKE_BINARY_DIR}/packaging/ostra-varnik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${OSTRA_PROGRAM}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${OSTRA_DOC_DIR})
 
 # The machine-readable copyright file: the package's own (debian/copyright),

@@ -1,11 +1,11 @@
-# The Windows program as installed: one folder holding ostra-varnik.exe, the
-# Qt libraries it links to as DLLs beside it (Qt is used under the LGPL: a
-# user may put other builds of them in their place), Qt's Windows platform
-# plugin, the compiler's runtime DLLs Qt needs, and the licences. The same
-# folder goes into the installer (NSIS: a Start-menu entry and an
-# uninstaller) and into the zip. Included from Install.cmake.
+# The Windows program as installed: one folder holding the program
+# (OSTRA_PROGRAM.exe), the Qt libraries it links to as DLLs beside it (Qt is
+# used under the LGPL: a user may put other builds of them in their place),
+# Qt's Windows platform plugin, the compiler's runtime DLLs Qt needs, and the
+# licences. The same folder goes into the installer (NSIS: a Start-menu entry
+# and an uninstaller) and into the zip. Included from Install.cmake.
 
-install(TARGETS ostra-varnik RUNTIME DESTINATION .)
+install(TARGETS ${OSTRA_PROGRAM} RUNTIME DESTINATION .)
 
 # Qt's libraries and the platform plugin, from the Qt the program is built
 # against; the plugin is looked up in platforms/ beside the program.
@@ -67,7 +67,8 @@ foreach(package mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix-runtime)
 endforeach()
 
 # The installer and the zip, saying of the program what its Debian package
-# says (debian/control: the one description of the package).
+# says (debian/control: the one description of the package, and the
+# maintainer's address), under the program's names and vendor.
 file(READ ${OSTRA_DEBIAN_DIR}/control control)
 foreach(field Maintainer Description)
   if(NOT control MATCHES "\n${field}: ([^\n]*)")
@@ -76,19 +77,19 @@ foreach(field Maintainer Description)
   set(control_${field} "${CMAKE_MATCH_1}")
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${OSTRA_DEBIAN_DIR}/control)
-set(CPACK_PACKAGE_NAME ostra-varnik)
+set(CPACK_PACKAGE_NAME ${OSTRA_PROGRAM})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-string(REGEX REPLACE " *<.*" "" CPACK_PACKAGE_VENDOR "${control_Maintainer}")
+set(CPACK_PACKAGE_VENDOR "${OSTRA_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${control_Maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${control_Description}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "NSIS;ZIP")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "Ostra Varnik")
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Ostra Varnik")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${OSTRA_DISPLAY_NAME}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${OSTRA_DISPLAY_NAME}")
 set(CPACK_PACKAGE_FILE_NAME ${OSTRA_WINDOWS_PACKAGE})
-set(CPACK_NSIS_PACKAGE_NAME "Ostra Varnik")
-set(CPACK_NSIS_DISPLAY_NAME "Ostra Varnik ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "${OSTRA_DISPLAY_NAME}")
+set(CPACK_NSIS_DISPLAY_NAME "${OSTRA_DISPLAY_NAME} ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # A 64-bit installer (the program is 64-bit too): NSIS's amd64 stub. NSIS
 # stores no file's time: besides the program's folder it takes the page
@@ -96,8 +97,8 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # time is that of the build.
 set(CPACK_NSIS_DEFINES "  Target amd64-unicode\n  SetDateSave off")
 # Start menu: the program, with its icon (the one in the .exe).
-set(CPACK_PACKAGE_EXECUTABLES ostra-varnik "Ostra Varnik")
-set(CPACK_NSIS_INSTALLED_ICON_NAME ostra-varnik.exe)
+set(CPACK_PACKAGE_EXECUTABLES ${OSTRA_PROGRAM} "${OSTRA_DISPLAY_NAME}")
+set(CPACK_NSIS_INSTALLED_ICON_NAME ${OSTRA_PROGRAM}.exe)
 set(CPACK_NSIS_MUI_ICON ${OSTRA_RESOURCES_DIR}/mainicon.ico)
 set(CPACK_NSIS_MUI_UNIICON ${OSTRA_RESOURCES_DIR}/mainicon.ico)
 set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")

@@ -19,6 +19,8 @@
 #include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
 
+#include "programfacts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -486,13 +488,15 @@ private slots:
         missing << missingCharacters(QStringLiteral("a field"), field, regular, bold);
 
         const QDir folder(QStringLiteral(OSTRA_TRANSLATIONS_DIR));
-        const QStringList files = folder.entryList({QStringLiteral("ostra-varnik_*.ts")}, QDir::Files);
+        // The translations, one file a language: COMMAND_<language>.ts.
+        const QString prefix = QString::fromLatin1(program_facts::kProgram) + QLatin1Char('_');
+        const QStringList files = folder.entryList({prefix + QStringLiteral("*.ts")}, QDir::Files);
         QVERIFY2(!files.isEmpty(), OSTRA_TRANSLATIONS_DIR);
         QStringList languages;
         for (const QString& name : files) {
             QFile file(folder.filePath(name));
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
-            languages << name.mid(13, name.size() - 13 - 3);
+            languages << name.mid(prefix.size(), name.size() - prefix.size() - 3);
             QXmlStreamReader xml(&file);
             while (!xml.atEnd()) {
                 if (xml.readNext() == QXmlStreamReader::StartElement &&
@@ -510,7 +514,8 @@ private slots:
             QTranslator ours;
             QTranslator qt;
             const QLocale locale(language);
-            QVERIFY(ours.load(locale, QStringLiteral("ostra-varnik"), QStringLiteral("_"), QStringLiteral(":/i18n")));
+            QVERIFY(ours.load(locale, QString::fromLatin1(program_facts::kProgram), QStringLiteral("_"),
+                              QStringLiteral(":/i18n")));
             const bool haveQt = qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
             QCoreApplication::installTranslator(&ours);

@@ -8,7 +8,10 @@ no locale set; with an X server of the test's own, Qt's
 own options still start the converter, and a Wayland compositor that does
 not answer leaves it on X11.
 
-    command_line_test.py PATH/TO/ostra-varnik
+    command_line_test.py PATH/TO/PROGRAM VERSION COMMAND DISPLAY_NAME
+
+VERSION, COMMAND and DISPLAY_NAME are the build's (CMakeLists.txt states
+them): the version, the command's name and the name the program goes by.
 """
 import itertools
 import os
@@ -21,9 +24,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from sessions import WAIT, stop_process, wait_for  # noqa: E402
 from xserver import XServer  # noqa: E402
 
-PROGRAM = sys.argv[1]
+PROGRAM, VERSION_NUMBER, COMMAND, DISPLAY_NAME = sys.argv[1:5]
 USAGE_LINE = "Convert temperatures between kelvin, Celsius and Fahrenheit."
-VERSION = f"Ostra Varnik {sys.argv[2]}\n"
+VERSION = f"{DISPLAY_NAME} {VERSION_NUMBER}\n"
 FAILURES = []
 
 
@@ -114,7 +117,7 @@ def no_display():
         what = " ".join(f"{k}={v}" for k, v in settings.items()) or "nothing set"
         lines = result.stderr.splitlines()
         check(result.returncode == 1, f"no display ({what}): status {result.returncode} (wanted 1)")
-        check(len(lines) == 1 and lines[0].startswith("ostra-varnik: no display") and
+        check(len(lines) == 1 and lines[0].startswith(f"{COMMAND}: no display") and
               all(word in lines[0] for word in words), f"no display ({what}): one line naming it: {result.stderr!r}")
         check(result.stdout == "", f"no display ({what}): nothing on stdout: {result.stdout!r}")
     # A platform the user chose, which cannot start either: Qt's own reason,
@@ -153,7 +156,7 @@ def on_x11(x):
 
 def shown(x):
     """Whether a window of the converter's is mapped on the server."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "ostra-varnik"], env=x.env,
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", COMMAND], env=x.env,
                            capture_output=True, text=True, timeout=WAIT)
     return found.returncode == 0 and found.stdout.strip() != ""
 

@@ -12,6 +12,7 @@
 #include "tests/support/qt_warnings.h"
 
 #include "harness_facts.h"
+#include "programfacts.h"
 
 #include <QTranslator>
 #include <QtTest>
@@ -36,13 +37,16 @@ private slots:
 
         startup::SetUpApplication(*application);
         const test_windows::ProgramWindows windows;
+        // The About box's caption as the program makes it untranslated.
         const QString englishTitle = QString::fromUtf16(harness_facts::kAboutCaption);
         QCOMPARE(AboutBox->windowTitle() != englishTitle, expectTranslated);
         QCOMPARE(Varnikform->AdvEditC->accessibleName() != QLatin1String("Degrees Celsius"), expectTranslated);
-        // Names and symbols stay as they are in every language.
-        QCOMPARE(AboutBox->ProductNameLabel->text(), QStringLiteral("Ostra Varnik"));
+        // Names and symbols stay as they are in every language: the product
+        // name is the program's display name, in the caption too.
+        const QString displayName = QString::fromUtf8(program_facts::kDisplayName);
+        QCOMPARE(AboutBox->ProductNameLabel->text(), displayName);
         QCOMPARE(Varnikform->LabelC->text(), QStringLiteral("°C"));
-        QVERIFY(AboutBox->windowTitle().endsWith(QLatin1String("Ostra Varnik")));
+        QVERIFY(AboutBox->windowTitle().endsWith(displayName));
         if (expectTranslated) {
             // What Qt draws itself speaks the language too: the edit menu.
             QVERIFY(QCoreApplication::translate("QLineEdit", "Select All") != QLatin1String("Select All"));

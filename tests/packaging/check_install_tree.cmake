@@ -4,10 +4,13 @@
 # under the name the desktop looks it up by, and each pointing at the others
 # correctly.
 #
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=...
-#         -DAPP_ID=... -DBINDIR=bin -DDATADIR=share -P check_install_tree.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -DAPP_ID=...
+#         -DPROGRAM=... -DDISPLAY_NAME=... -DBINDIR=bin -DDATADIR=share
+#         -P check_install_tree.cmake
+#
+# VERSION, APP_ID, PROGRAM (the command) and DISPLAY_NAME are the build's.
 
-foreach(variable BUILD_DIR PREFIX VERSION APP_ID BINDIR DATADIR)
+foreach(variable BUILD_DIR PREFIX VERSION APP_ID PROGRAM DISPLAY_NAME BINDIR DATADIR)
   if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
     message(FATAL_ERROR "check_install_tree.cmake needs -D${variable}=...")
   endif()
@@ -27,16 +30,16 @@ if(NOT install_result EQUAL 0)
   message(FATAL_ERROR "cmake --install ${BUILD_DIR} failed: ${install_result}")
 endif()
 
-set(program ${BINDIR}/ostra-varnik)
+set(program ${BINDIR}/${PROGRAM})
 set(desktop_entry ${DATADIR}/applications/${APP_ID}.desktop)
 set(metainfo ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
 set(icon_32 ${DATADIR}/icons/hicolor/32x32/apps/${APP_ID}.png)
 set(icon_48 ${DATADIR}/icons/hicolor/48x48/apps/${APP_ID}.png)
 set(icon_svg ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)
-set(font_licence ${DATADIR}/doc/ostra-varnik/OstraSans-OFL.txt)
-set(copyright ${DATADIR}/doc/ostra-varnik/copyright)
-set(changelog ${DATADIR}/doc/ostra-varnik/changelog.gz)
-set(manual_page ${DATADIR}/man/man1/ostra-varnik.1.gz)
+set(font_licence ${DATADIR}/doc/${PROGRAM}/OstraSans-OFL.txt)
+set(copyright ${DATADIR}/doc/${PROGRAM}/copyright)
+set(changelog ${DATADIR}/doc/${PROGRAM}/changelog.gz)
+set(manual_page ${DATADIR}/man/man1/${PROGRAM}.1.gz)
 
 # Nothing missing and nothing else: a package carries what the install puts
 # down, so a stray library or test program would ship too.
@@ -97,7 +100,7 @@ if(EXISTS ${PREFIX}/${manual_page})
     fail("${manual_page} does not decompress")
   elseif(page MATCHES "@[A-Z_]+@")
     fail("${manual_page} still holds ${CMAKE_MATCH_0}")
-  elseif(NOT page MATCHES "\"Ostra Varnik ${VERSION}\"")
+  elseif(NOT page MATCHES "\"${DISPLAY_NAME} ${VERSION}\"")
     fail("${manual_page} does not name version ${VERSION}")
   endif()
 endif()

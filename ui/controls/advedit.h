@@ -29,8 +29,11 @@ public:
     explicit TAdvEdit(QWidget* parent = nullptr);
 
     // The separators the field reads and shows numbers with: "." and ","
-    // until the window it sits in hands it the regional pair. A new pair
-    // counts from the next keystroke, read or write on; the text stays.
+    // until the window it sits in hands it a pair. The window does so as it
+    // is made (the regional pair, or the one it is given) and, with the
+    // regional pair, whenever the regional settings change. A pair handed
+    // over later counts from the field's next keystroke, read or write on;
+    // the text it shows stays as it is.
     numeric_field::Separators separators() const { return separators_; }
     void setSeparators(numeric_field::Separators separators) { separators_ = separators; }
     // The pair the regional settings give now.
@@ -52,7 +55,9 @@ public:
 
     // The stored text is a number written with "." as decimal separator, as
     // form files write numbers; it is shown at once with the field's
-    // separators (its window assigns it again when it hands them over).
+    // separators. The window, as it is made, assigns it again when the pair
+    // it hands over is not "." and ","; a change of the regional settings
+    // later leaves the text alone.
     QString initialText() const { return initialText_; }
     void setInitialText(const QString& stored);
 

@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
-// TLabel: a text label (the unit symbols, the About box's lines): fixed
-// size, transparent, and it keeps mouse presses to itself so that a press on
-// it moves nothing.
+// TLabel: a text label (the unit symbols, the About box's lines):
+// transparent, of the size its form gives it unless AutoSize is on, and it
+// keeps mouse presses to itself so that a press on it moves nothing.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(int FontHeight READ fontHeight WRITE setFontHeight)
@@ -16,7 +16,9 @@ public:
     int fontHeight() const;
     // The characters' height in pixels, as a negative number.
     void setFontHeight(int height);
-    // A label that sizes itself to its text keeps its top-left corner.
+    // With AutoSize on, the label takes its text's size (its size hint)
+    // when it is shown and whenever its font changes, keeping its top-left
+    // corner.
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
 

@@ -113,9 +113,9 @@ QImage ReadPicture(const QString& path)
         const QImage words = ImageOfWordBitmap(resource.data(), resource.size());
         if (!words.isNull())
             return words;
-        // A bitmap of 16 or 256 colours (the icon) is read here: asking
-        // Qt's reader, even for one format, looks through every image
-        // format plugin first.
+        // A bitmap of 4 or 8 bits a pixel (the icon: 4 bits, 16 colours) is
+        // read here: asking Qt's reader, even for one format, looks through
+        // every image format plugin first.
         const QImage indexed = ImageOfPaletteBitmap(resource.data(), resource.size());
         if (!indexed.isNull())
             return indexed;

@@ -11,8 +11,9 @@
 // A stored picture, read by the format its file name gives (a null image
 // when it cannot be read). A resource stored uncompressed as a bitmap of
 // 32-bit words, rows top to bottom, is not decoded: the image shows the
-// resource's bytes where they lie. One stored uncompressed as a bitmap of
-// 16 or 256 colours is read by ImageOfPaletteBitmap.
+// resource's bytes where they lie. One stored uncompressed as a bitmap of 4
+// or 8 bits a pixel (a palette of up to 16 or 256 colours) is read by
+// ImageOfPaletteBitmap, without Qt's reader.
 QImage ReadPicture(const QString& path);
 
 // The image a bitmap of 32-bit words with its rows top to bottom holds, over
@@ -21,8 +22,10 @@ QImage ReadPicture(const QString& path);
 QImage ImageOfWordBitmap(const uchar* bytes, qint64 size);
 
 // The image (32-bit words) an uncompressed bitmap of 4 or 8 bits a pixel
-// with its palette holds, rows in either order; a null image for any other
-// bytes, or a bitmap that does not fit in `size`.
+// holds, its colours taken from its palette (as many entries as its header
+// says, or 16 or 256 when it says 0), rows in either order; a null image for
+// any other bytes, a palette of more colours than the bits can index, or a
+// bitmap that does not fit in `size`.
 QImage ImageOfPaletteBitmap(const uchar* bytes, qint64 size);
 
 // Frame `frame` of the `frames` side by side in `picture`, with the key

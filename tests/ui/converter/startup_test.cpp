@@ -83,7 +83,8 @@ private slots:
         QFETCH(QString, route);
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         startup::SetUpApplication(*application);
-        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Ostra Varnik"));
+        QCOMPARE(QApplication::applicationDisplayName(), QString::fromUtf8(program_facts::kDisplayName));
+        QCOMPARE(QApplication::applicationName(), QString::fromLatin1(program_facts::kProgram));
         QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(program_facts::kAppId));
         QVERIFY(!QApplication::windowIcon().isNull());
 
