@@ -29,7 +29,7 @@ endif
 configure_build = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTRA_WERROR=$(WERROR) \
 	  -DBUILD_TESTING=$(1) $(2) && cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
-.PHONY: deps configure build run test sanitize fuzz bench package package-check test-on windows windows-test clean
+.PHONY: deps configure build run test sanitize fuzz bench format-check package package-check test-on windows windows-test clean
 
 # The packages of one command, or of several: make deps COMMANDS="test windows".
 COMMANDS ?= run
@@ -83,6 +83,13 @@ FUZZ_SEED ?=
 fuzz:
 	@sh scripts/install-deps.sh fuzz
 	FUZZ_SEED=$(FUZZ_SEED) FUZZ_LONG_SECONDS=$(FUZZ_LONG_SECONDS) sh tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
+
+# The code's style (.clang-format): fails, naming the places, where
+# clang-format would change a C++ file of the tree. Debian 12's clang-format
+# (14) is the one the tree is formatted with; CI runs this there.
+format-check:
+	@sh scripts/install-deps.sh format
+	git ls-files -z '*.cpp' '*.h' '*.hpp' | xargs -0 clang-format --dry-run -Werror
 
 # Start-up, memory and keystroke figures against a bare Qt window, from a
 # Release build in build-bench/ (BENCH_RUNS=n for more runs).

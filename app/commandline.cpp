@@ -156,8 +156,8 @@ std::optional<int> ExitStatusIfAnswered(int argc, char* argv[])
             write(stdout, parser.helpText());
             status = 0;
         } else if (parser.isSet(version)) {
-            write(stdout, QStringLiteral("%1 %2\n")
-                              .arg(QString::fromUtf8(program_facts::kDisplayName), QLatin1String(program_facts::kVersion)));
+            write(stdout, QStringLiteral("%1 %2\n").arg(QString::fromUtf8(program_facts::kDisplayName),
+                                                        QLatin1String(program_facts::kVersion)));
             status = 0;
         } else if (!parser.positionalArguments().isEmpty()) {
             error = QCoreApplication::translate("CommandLine", "unexpected argument '%1'.")

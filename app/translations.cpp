@@ -29,7 +29,8 @@ void Load(QCoreApplication& application)
         return;
     // Owned by the application object, so that they live as long as it.
     auto* ours = new QTranslator(&application);
-    if (!ours->load(locale, QString::fromLatin1(program_facts::kProgram), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+    if (!ours->load(locale, QString::fromLatin1(program_facts::kProgram), QStringLiteral("_"),
+                    QStringLiteral(":/i18n"))) {
         // A language the program does not speak: all of it stays English,
         // the edit menu too.
         delete ours;

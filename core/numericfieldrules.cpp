@@ -157,8 +157,8 @@ bool Rules::isNumberLike(std::u16string_view text) const
             integerLike = false;
         // The regional pair counts as well as "," and ".", so that every
         // number a field shows is number-like under any regional settings.
-        const bool decimalChar = ch == u',' || ch == u'-' || ch == u'.' || decimal_text::IsDigit(ch) || ch == separators.decimal ||
-                                 ch == separators.thousands;
+        const bool decimalChar = ch == u',' || ch == u'-' || ch == u'.' || decimal_text::IsDigit(ch) ||
+                                 ch == separators.decimal || ch == separators.thousands;
         if (!decimalChar)
             decimalLike = false;
         if (ch == separators.thousands) {
@@ -232,7 +232,8 @@ State Rules::typeCharacter(State state, char32_t typedCharacter, bool fromKeypad
         return state;
     if (ch == u'.' && dec != u'.' && thou != u'.')
         return state;
-    const bool allowed = ch == kBackspace || ch == kTab || ch == u',' || ch == u'-' || ch == u'.' || decimal_text::IsDigit(ch);
+    const bool allowed =
+        ch == kBackspace || ch == kTab || ch == u',' || ch == u'-' || ch == u'.' || decimal_text::IsDigit(ch);
     if (!allowed)
         return state;
     return filtered(std::move(state), ch);

@@ -42,7 +42,7 @@
 # package) keeps them.
 set -eu
 
-usage="usage: $0 [--list] run|test|sanitize|fuzz|bench|package|package-check|fresh-root|debian-build|reproducible|windows|windows-test..."
+usage="usage: $0 [--list] run|test|sanitize|fuzz|bench|format|package|package-check|fresh-root|debian-build|reproducible|windows|windows-test..."
 list=false
 if [ "${1:-}" = "--list" ]; then
     list=true
@@ -69,6 +69,7 @@ TEST="libgtest-dev libgmock-dev googletest locales python3 python3-fonttools
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
   python3-gi python3-xlib fonts-dejavu-core"
 FUZZ="clang libclang-rt-dev"
+FORMAT="clang-format git"
 BENCH="libbenchmark-dev libxcb1-dev libxcb-damage0-dev python3 xvfb x11-utils dbus-daemon valgrind weston mutter"
 PACKAGE="build-essential dpkg-dev debhelper xz-utils"
 PACKAGE_CHECK="mmdebstrap util-linux mount python3 xvfb x11-apps imagemagick"
@@ -86,6 +87,7 @@ for command in "$@"; do
         run) packages="$packages $BUILD" ;;
         test | sanitize) packages="$packages $BUILD $TEST"; locales="de_DE fr_FR" ;;
         fuzz) packages="$packages $BUILD $FUZZ" ;;
+        format) packages="$packages $FORMAT" ;;
         bench) packages="$packages $BUILD $BENCH" ;;
         package) packages="$packages $BUILD $PACKAGE" ;;
         package-check) packages="$packages $BUILD $PACKAGE $PACKAGE_CHECK" ;;

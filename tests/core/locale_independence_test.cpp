@@ -55,7 +55,8 @@ TEST(LocaleIndependence, AnswersStayTheSameUnderADecimalCommaLocale)
     const char* name = SwitchToDecimalCommaLocale();
     if (name == nullptr) {
         std::setlocale(LC_ALL, "C");
-        GTEST_SKIP() << "no locale with a decimal comma is installed (sh scripts/install-deps.sh test makes de_DE.UTF-8)";
+        GTEST_SKIP()
+            << "no locale with a decimal comma is installed (sh scripts/install-deps.sh test makes de_DE.UTF-8)";
     }
     char printed[32];
     std::snprintf(printed, sizeof printed, "%.2f", 1.5);

@@ -19,7 +19,8 @@ public:
     {
         // Each test starts with no window of an earlier one left.
         for (const QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<const TVarnikform*>(window) != nullptr || qobject_cast<const TAboutBox*>(window) != nullptr)
+            if (qobject_cast<const TVarnikform*>(window) != nullptr ||
+                qobject_cast<const TAboutBox*>(window) != nullptr)
                 qFatal("a window of an earlier test is still there: %s", qPrintable(window->objectName()));
         }
         startup::CreateWindows();

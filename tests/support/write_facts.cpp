@@ -84,7 +84,8 @@ QJsonObject WindowFacts(const QWidget* window)
 {
     QJsonObject controls;
     for (const Control& c : ControlsOf(window))
-        controls.insert(c.name, QJsonObject{{QStringLiteral("class"), c.className}, {QStringLiteral("box"), Array(c.box)}});
+        controls.insert(c.name,
+                        QJsonObject{{QStringLiteral("class"), c.className}, {QStringLiteral("box"), Array(c.box)}});
     return {{QStringLiteral("caption"), window->windowTitle()},
             {QStringLiteral("place"), QJsonArray{window->x(), window->y()}},
             {QStringLiteral("size"), QJsonArray{window->width(), window->height()}},
@@ -147,8 +148,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     // The same facts whatever the desktop: no display, no scale factor.
-    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
-                             "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+                             "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
         qunsetenv(name);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A runtime folder of its own, in the facts' folder, for whatever asks.
@@ -202,7 +203,8 @@ int main(int argc, char* argv[])
     QString sh = QStringLiteral("# Written by harness-facts-writer from the program itself.\n");
     sh += QStringLiteral("ostra_program=%1\nostra_display_name=%2\n")
               .arg(Quoted(QApplication::applicationName()), Quoted(QApplication::applicationDisplayName()));
-    sh += QStringLiteral("ostra_converter_x=%1\nostra_converter_y=%2\nostra_converter_width=%3\nostra_converter_height=%4\n")
+    sh += QStringLiteral(
+              "ostra_converter_x=%1\nostra_converter_y=%2\nostra_converter_width=%3\nostra_converter_height=%4\n")
               .arg(converter.x())
               .arg(converter.y())
               .arg(converter.width())

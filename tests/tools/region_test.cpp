@@ -146,11 +146,11 @@ TEST(WindowRegion, HoldsEveryControl)
         if (std::string_view(c.name) != "CoolForm1")
             controls.push_back(c);
     // At least the fields, their unit labels and the two buttons.
-    for (const char* name : {"AdvEditK", "AdvEditC", "AdvEditF", "Label1", "LabelC", "LabelF", "SpeedButton1",
-                             "SpeedButton2"})
-        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(),
-                                [name](const harness_facts::Control& c) { return std::string_view(c.name) == name; }))
-            << name;
+    for (const char* name :
+         {"AdvEditK", "AdvEditC", "AdvEditF", "Label1", "LabelC", "LabelF", "SpeedButton1", "SpeedButton2"})
+        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [name](const harness_facts::Control& c) {
+            return std::string_view(c.name) == name;
+        })) << name;
     const Region region = committed::readRegion();
     for (const harness_facts::Control& c : controls) {
         SCOPED_TRACE(c.name);

@@ -20,12 +20,12 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QMenu>
 #include <QToolTip>
 #include <QtTest>
 

@@ -197,10 +197,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
     }
 
-    void cleanupTestCase()
-    {
-        windows.reset();
-    }
+    void cleanupTestCase() { windows.reset(); }
 
     void everyCaptionFitsItsBox()
     {

@@ -2,8 +2,8 @@
 
 #include "core/regiondata.h"
 #include "ui/controls/advedit.h"
-#include "ui/controls/pictures.h"
 #include "ui/controls/coolform.h"
+#include "ui/controls/pictures.h"
 #include "tests/support/qt_warnings.h"
 
 #include "harness_facts.h"

@@ -46,15 +46,17 @@ private slots:
         const numeric_field::Separators separators = TAdvEdit::separatorsFor(locale);
         const QChar dec(separators.decimal);
         const QChar thou(separators.thousands);
-        QVERIFY2(dec == QLatin1Char('.') || dec == QLatin1Char(','),
-                 qPrintable(QStringLiteral("decimal separator U+%1").arg(uint{dec.unicode()}, 4, 16, QLatin1Char('0'))));
+        QVERIFY2(
+            dec == QLatin1Char('.') || dec == QLatin1Char(','),
+            qPrintable(QStringLiteral("decimal separator U+%1").arg(uint{dec.unicode()}, 4, 16, QLatin1Char('0'))));
         QVERIFY(thou != dec);
         for (const QString& face : carried_fonts::Faces()) {
             const QRawFont font(resourceBytes(face), 12);
             QVERIFY(font.isValid());
             for (const QChar c : {dec, thou})
-                QVERIFY2(font.supportsCharacter(c),
-                         qPrintable(face + QStringLiteral(" lacks U+%1").arg(uint{c.unicode()}, 4, 16, QLatin1Char('0'))));
+                QVERIFY2(
+                    font.supportsCharacter(c),
+                    qPrintable(face + QStringLiteral(" lacks U+%1").arg(uint{c.unicode()}, 4, 16, QLatin1Char('0'))));
         }
 
         const auto form = std::make_unique<TVarnikform>(separators);

@@ -2,10 +2,10 @@
 // and draws its pictures from the artwork made for that density.
 
 #include "app/startup.h"
+#include "harness_facts.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
 #include "tests/support/program_windows.h"
-#include "harness_facts.h"
 #include "tests/support/qt_warnings.h"
 
 #include <QtTest>
@@ -42,10 +42,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Varnikform));
     }
 
-    void cleanupTestCase()
-    {
-        windows.reset();
-    }
+    void cleanupTestCase() { windows.reset(); }
 
     void keepsItsLogicalSizeAndRegion()
     {

@@ -13,9 +13,9 @@
 #include "core/temperature.h"
 #include "ui/about/About.h"
 #include "ui/converter/Unit2.h"
+#include "tests/support/activation.h"
 #include "tests/support/program_windows.h"
 #include "tests/support/qt_warnings.h"
-#include "tests/support/activation.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -346,10 +346,7 @@ private slots:
         other.show();
     }
 
-    void cleanupTestCase()
-    {
-        windows.reset();
-    }
+    void cleanupTestCase() { windows.reset(); }
 
     void fieldsAgreeAfterEveryKeyRelease()
     {

@@ -2,8 +2,8 @@
 // window, against the three fields' texts.
 
 #include "ui/converter/Unit2.h"
-#include "tests/support/qt_warnings.h"
 #include "tests/support/activation.h"
+#include "tests/support/qt_warnings.h"
 
 #include <QAccessible>
 #include <QClipboard>
