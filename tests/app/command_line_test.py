@@ -153,9 +153,7 @@ def on_x11(x):
 
 def shown(x):
     """Whether a window of the converter's is mapped on the server."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "ostra-varnik"], env=x.env,
-                           capture_output=True, text=True, timeout=WAIT)
-    return found.returncode == 0 and found.stdout.strip() != ""
+    return bool(x.visible("ostra-varnik"))
 
 
 def main():

@@ -15,7 +15,6 @@ reported.
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -64,17 +63,12 @@ class Converter(X11Window):
 
     def click(self, field):
         """A click in the middle of a field."""
-        x, y, _, _ = self.geometry()
-        dx, dy = CONVERTER.middle(FIELDS[field])
-        self.display.tool("xdotool", "mousemove", str(x + dx), str(y + dy), "click", "1")
-        time.sleep(self.SETTLE)
+        self.click(*CONVERTER.middle(FIELDS[field]))
 
     def read(self, field):
         """A field's text: selected and copied (Ctrl+Insert), then read from
         the X clipboard, which Wine keeps in step with its own."""
-        # xclip stays behind as the owner of what it set: no pipe to wait on.
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.display.env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=WAIT, check=True)
+        self.display.set_selection("clipboard", b"")
         self.click(field)
         # A copy that Wine has not taken yet is asked for again, a few
         # seconds after the last, within the budget.
@@ -86,9 +80,8 @@ class Converter(X11Window):
                 return got or ""
 
     def clipboard(self):
-        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.display.env,
-                                capture_output=True, timeout=WAIT)
-        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+        got = self.display.selection("clipboard")
+        return None if got is None else got.decode("utf-8", "replace")
 
     def texts(self):
         return [self.read(name) for name in ("K", "C", "F")]
