@@ -403,7 +403,7 @@ def told(*_):
     raise Told
 
 
-def keep(x, owner):
+def keep(pid, owner):
     """The keeper's life once its server answers: it holds the server until
     it is told to end (TERM, INT, HUP), until the owner ends or until the
     server does."""
@@ -411,7 +411,7 @@ def keep(x, owner):
     os.set_blocking(wake, False)
     signal.set_wakeup_fd(wake)
     try:
-        watched = [woken, os.pidfd_open(x.server.pid), os.pidfd_open(owner)]
+        watched = [woken, os.pidfd_open(pid), os.pidfd_open(owner)]
     except ProcessLookupError:
         return  # the owner (or the server) has gone already
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -472,7 +472,7 @@ def start(folder, options):
         null = os.open(os.devnull, os.O_RDWR)
         for fd in (0, 1, 2):
             os.dup2(null, fd)
-        keep(x, owner)
+        keep(x.server.pid, owner)
     except BaseException:
         pass
     finally:
