@@ -2,8 +2,9 @@
 stopping the session at the first failure, bounded waits, processes ended
 within bounds, an environment made from the test wrapper's own, the stored
 forms' geometry (Form), the skin a window must show (Skin), and the driver of
-the program's window on an X server (X11Window), which the X11 session and
-the Wine session build on.
+the program's window on an X server (X11Window, on an xserver.Display),
+which the X11 session and the Wine session build on, and the shell scripts
+through drive_window.py.
 
 Every wait for something that must happen (a window shown, a server
 answering, a field on the accessibility bus) has the same budget, WAIT
