@@ -346,7 +346,7 @@ class X11Window(Program):
         gives them; none when the search finds none."""
         return self.display.visible(classname)
 
-    def named(self, name):
+    def find_window_named(self, name):
         """The last shown window with the name in its title; None when none
         shows."""
         found = self.display.visible(name=name)
@@ -396,7 +396,7 @@ class X11Window(Program):
         finally:
             self.display.release(key)
 
-    def click(self, x, y, button=1):
+    def click_at(self, x, y, button=1):
         """A click at (x, y) in the window."""
         wx, wy, _, _ = self.geometry()
         self.display.click(wx + x, wy + y, button)

@@ -63,7 +63,7 @@ class Converter(X11Window):
 
     def click(self, field):
         """A click in the middle of a field."""
-        self.click(*CONVERTER.middle(FIELDS[field]))
+        self.click_at(*CONVERTER.middle(FIELDS[field]))
 
     def read(self, field):
         """A field's text: selected and copied (Ctrl+Insert), then read from

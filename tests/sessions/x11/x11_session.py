@@ -315,7 +315,7 @@ def session_with_window_manager():
             app.key("F1")
             box = wait_for(lambda: app.active(ABOUT))
             check(bool(box), "F1 opens the About box")
-            about = app.named("About")
+            about = app.find_window_named("About")
             check(bool(about) and app.geometry(about)[2:] == ABOUT_FORM.size,
                   f"the About box has its form's size {ABOUT_FORM.size}: {app.geometry(about) if about else None}")
             outer = app.outer(about) if about else (0, 0, 0, 0)
@@ -350,7 +350,7 @@ def session_with_window_manager():
         cx, cy, cw, ch = CONVERTER.widgets["AdvEditC"]
         for selection, wanted in ((b"abc", ["310.15", "37", "98.60"]), (b"5", ["310.15", "375.00", "98.60"])):
             display.set_selection("primary", selection)
-            app.click(cx + cw - 5, cy + ch // 2, button=2)
+            app.click_at(cx + cw - 5, cy + ch // 2, button=2)
             app.expect(wanted, f"middle-click paste of {selection!r}")
         app.key("shift")
         app.expect(["648.15", "375.00", "707.00"], "the next key release synchronises")
@@ -466,7 +466,7 @@ def about_box_at_scale_2():
         for showing in ("first", "second"):
             app.key("F1")
             check(bool(wait_for(lambda: app.active(ABOUT))), f"scale 2: F1 opens the About box ({showing} showing)")
-            about = app.named("About")
+            about = app.find_window_named("About")
 
             def centred():
                 place = app.outer(about) if about else (0, 0, 0, 0)
