@@ -2,8 +2,12 @@
 Python sessions and, through its command line, for the shell scripts.
 
     with XServer("-screen", "0", "1024x768x24", window_manager=True) as x:
-        x.tool("xdotool", "getdisplaygeometry")
+        x.key("F3")
         subprocess.run([...], env=dict(x.env, ...))
+
+An XServer is a Display, which drives what shows on a server (keys, pointer,
+focus, windows, selections, pixels); Display(":N") does that on a server
+that is there already (drive_window.py, for the shell scripts).
 
 The server names a free display itself (-displayfd), never resets when its
 last client leaves (-noreset), under the feet of the next one, and listens on
