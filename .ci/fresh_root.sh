@@ -89,10 +89,13 @@ for command in "$@"; do
             inside=$!
             # The build comes first: its time is the command's, bounded by
             # the stage's own timeout; the window, once built, within the
-            # budget. The sessions' window driver finds it and presses F3.
-            drive() { /usr/bin/python3 "$driver" "$xserver_display" "$inside" "$@"; }
-            window=$(drive --within 0 window) ||
+            # budget. The sessions' window driver finds it and presses F3
+            # (a window it waited for in $work/found); a signal ends the
+            # script in the middle of a wait.
+            drive() { cleanup_wait /usr/bin/python3 "$driver" "$xserver_display" "$inside" "$@" >"$work/found"; }
+            drive --within 0 window ||
                 { cat "$work/run.log" >&2; fail "make run ended before its window mapped"; }
+            window=$(cat "$work/found")
             say "the converter's window mapped ($(elapsed)); pressing F3"
             { drive focus --sync "$window" && drive key F3; } || fail "could not press F3 in the window"
             drive --within "$wait_budget" ended ||

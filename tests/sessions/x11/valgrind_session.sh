@@ -39,11 +39,13 @@ fail() {
 }
 
 # The window driver of the sessions, one step a call, on the program in
-# memcheck: drive STEP [ARGUMENT...]. A wait has three times the budget;
-# what it waited for, the program's end or the time's, and an X client
-# that failed, are told apart on stderr.
+# memcheck: drive STEP [ARGUMENT...]; a window it waited for is in
+# $work/found. A wait has three times the budget; what it waited for, the
+# program's end or the time's, and an X client that failed, are told apart
+# on stderr. A signal ends the script in the middle of a wait.
 drive() {
-    /usr/bin/python3 "$support/drive_window.py" "$display" "$pid" --within "$slow_seconds" "$@"
+    cleanup_wait /usr/bin/python3 "$support/drive_window.py" "$display" "$pid" --within "$slow_seconds" "$@" \
+        >"$work/found"
 }
 
 # The server does not reset when its last client leaves: the check that it
@@ -59,13 +61,15 @@ valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
 pid=$!
 # Each key is sent once the window it is for shows and has the focus: the
 # converter's, the About box's, the converter's again.
-window=$(drive window) || fail "the window never appeared"
+drive window || fail "the window never appeared"
+window=$(cat "$work/found")
 drive pointer 300 200 && drive focus "$window" || fail "could not give the window the focus"
 drive type --delay 150 20000 || fail "could not type 20000"
 drive key --delay 150 Tab || fail "could not press Tab"
 drive type --delay 150 -- -40.5 || fail "could not type -40.5"
 drive key --delay 150 Tab KP_Decimal 5 F1 || fail "could not press Tab KP_Decimal 5 F1"
-box=$(drive other "$window") || fail "F1 showed no About box"
+drive other "$window" || fail "F1 showed no About box"
+box=$(cat "$work/found")
 drive focused "$box" || fail "the About box never had the focus"
 drive key Escape || fail "could not press Escape"
 drive only "$window" || fail "Escape did not close the About box"
