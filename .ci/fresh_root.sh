@@ -48,6 +48,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ostra-fresh-root.XXXXXX")
 root=$work/root
 inside=""
 xserver=tests/support/xserver.py
+driver=tests/support/drive_window.py
+# The program's windows' class: its name, as CMakeLists.txt states it (the
+# root's build is not asked for the facts the tests read).
+program=$(sed -n 's/^set(OSTRA_PROGRAM \(.*\))$/\1/p' CMakeLists.txt)
 cleanup() {
     # shellcheck disable=SC2086
     debian_root_end $inside
@@ -88,24 +92,17 @@ for command in "$@"; do
             inside=$!
             # The build comes first: its time is the command's, bounded by
             # the stage's own timeout; the window, once built, within the
-            # budget.
-            window=""
-            while [ -z "$window" ]; do
-                kill -0 "$inside" 2>/dev/null ||
-                    { cat "$work/run.log" >&2; fail "make run ended before its window mapped"; }
-                window=$(DISPLAY=$xserver_display xdotool search --onlyvisible --classname ostra-varnik \
-                    2>/dev/null | head -n 1) || true
-                [ -n "$window" ] || sleep 1
-            done
+            # budget. The sessions' window driver finds it and presses F3
+            # (a window it waited for in $work/found); a signal ends the
+            # script in the middle of a wait.
+            drive() { cleanup_wait /usr/bin/python3 "$driver" "$xserver_display" "$inside" --class "$program" "$@" >"$work/found"; }
+            drive --within 0 window ||
+                { cat "$work/run.log" >&2; fail "make run ended before its window mapped"; }
+            window=$(cat "$work/found")
             say "the converter's window mapped ($(elapsed)); pressing F3"
-            DISPLAY=$xserver_display xdotool windowfocus --sync "$window" key F3 ||
-                fail "could not press F3 in the window"
-            ended=false
-            for _ in $(seq "$((wait_budget * 10))"); do
-                kill -0 "$inside" 2>/dev/null || { ended=true; break; }
-                sleep 0.1
-            done
-            $ended || { cat "$work/run.log" >&2; fail "F3 did not end the program within $wait_budget s"; }
+            { drive focus --sync "$window" && drive key F3; } || fail "could not press F3 in the window"
+            drive --within "$wait_budget" ended ||
+                { cat "$work/run.log" >&2; fail "F3 did not end the program within $wait_budget s"; }
             status=0
             wait "$inside" || status=$?
             inside=""

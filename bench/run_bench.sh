@@ -41,12 +41,10 @@ watch=$build/bench/startup-watch
 # shellcheck source=../tests/support/cleanup.sh
 . "$root/tests/support/cleanup.sh"
 work=$(mktemp -d)
-weston_pid=""
-mutter_pid=""
+compositors=$root/tests/support/compositors.py
 cleanup() {
-    for pid in $weston_pid $mutter_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+    for compositor in weston mutter; do
+        /usr/bin/python3 "$compositors" stop "$work/$compositor"
     done
     /usr/bin/python3 "$root/tests/support/xserver.py" stop "$work"
     rm -rf "$work"
@@ -63,43 +61,21 @@ unset WAYLAND_DISPLAY || true
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-# A compositor's socket in the private runtime folder, within 20 s: else
-# what the compositor said, and the bench ends.
-#   await_socket NAME PID WHAT LOG
-await_socket() {
-    i=0
-    until [ -S "$XDG_RUNTIME_DIR/$1" ]; do
-        if ! kill -0 "$2" 2>/dev/null || [ "$i" -ge 200 ]; then
-            echo "run_bench.sh: no $3 to time on" >&2
-            cat "$4" >&2
-            exit 1
-        fi
-        sleep 0.1
-        i=$((i + 1))
-    done
-}
-
-# One compositor for every run, its socket in the private runtime folder.
-printf '[shell]\npanel-position=none\nstartup-animation=none\nanimation=none\n' >"$work/weston.ini"
-env -u DISPLAY weston --backend=headless-backend.so --use-pixman --socket=wl-bench --idle-time=0 \
-    --config="$work/weston.ini" --log="$work/weston.log" &
-weston_pid=$!
-await_socket wl-bench "$weston_pid" Weston "$work/weston.log"
-
-# GNOME's compositor too, headless with one virtual monitor (its screen is
-# never looked at, so no PipeWire), on the same bus.
-# Its settings are its own: a home of its own, settings kept in memory.
-mkdir "$work/mutter-home"
-env -u DISPLAY HOME="$work/mutter-home" XDG_CONFIG_HOME="$work/mutter-home/.config" GSETTINGS_BACKEND=memory \
-    mutter --headless --wayland --no-x11 --wayland-display wl-gnome --virtual-monitor 1024x768 \
-    >"$work/mutter.log" 2>&1 &
-mutter_pid=$!
-await_socket wl-gnome "$mutter_pid" mutter "$work/mutter.log"
+# One compositor for every run, and GNOME's too, headless with one virtual
+# monitor (its screen is never looked at, so no PipeWire), on the same bus:
+# each from the tests' starter, in a runtime folder of its own (the
+# programs find its socket by its whole path). A compositor that does not
+# come up says why, and the bench ends.
+mkdir -m 700 "$work/weston" "$work/mutter"
+weston=$work/weston/$(/usr/bin/python3 "$compositors" start weston "$work/weston") ||
+    { echo "run_bench.sh: no Weston to time on" >&2; exit 1; }
+mutter=$work/mutter/$(/usr/bin/python3 "$compositors" start mutter "$work/mutter" --size 1024x768) ||
+    { echo "run_bench.sh: no mutter to time on" >&2; exit 1; }
 
 echo "== start-up over X11 ($DISPLAY), on Weston and on mutter: $runs runs each after $warmup warm-up runs, settle $settle_ms ms"
 "$watch" "$runs" "$warmup" "$settle_ms" -- ours "$ours" -- bare "$bare" \
-    -- weston-ours --wayland=wl-bench "$ours" -- weston-bare --wayland=wl-bench "$bare" \
-    -- mutter-ours --wayland=wl-gnome "$ours" -- mutter-bare --wayland=wl-gnome "$bare" >"$work/startup.txt"
+    -- weston-ours --wayland="$weston" "$ours" -- weston-bare --wayland="$weston" "$bare" \
+    -- mutter-ours --wayland="$mutter" "$ours" -- mutter-bare --wayland="$mutter" "$bare" >"$work/startup.txt"
 grep '^summary' "$work/startup.txt"
 
 echo "== instructions to the first frame (callgrind)"

@@ -9,8 +9,9 @@
 // the DAMAGE extension). The watcher stays connected to the X server from
 // the first run to the last.
 //
-// With --wayland=SOCKET, on that compositor (in XDG_RUNTIME_DIR): the program
-// runs with WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM=wayland and no DISPLAY,
+// With --wayland=SOCKET, on that compositor (its socket in XDG_RUNTIME_DIR, or
+// its whole path): the program runs with WAYLAND_DISPLAY=SOCKET,
+// QT_QPA_PLATFORM=wayland and no DISPLAY,
 // and tells what it sends the compositor (WAYLAND_DEBUG=client, read from
 // its stderr as it comes); its first frame is its first commit of a window
 // surface (one given a shell role) that has a buffer attached. A Wayland

@@ -23,7 +23,8 @@
 # package-check package, and what builds a minimal Debian root and compares
 #          the installed program's window with the build tree's
 # fresh-root what CI's stage on a fresh root needs on the host: mmdebstrap,
-#          and the X server it shows make run's window on
+#          the X server it shows make run's window on, and what the sessions'
+#          window driver presses F3 there with (python3, xdotool)
 # debian-build what CI's clean-root build of the source package needs on
 #          the host (.ci/debian_build.sh): mmdebstrap, and diffoscope to show
 #          how two packages differ

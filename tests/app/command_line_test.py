@@ -156,9 +156,7 @@ def on_x11(x):
 
 def shown(x):
     """Whether a window of the converter's is mapped on the server."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", COMMAND], env=x.env,
-                           capture_output=True, text=True, timeout=WAIT)
-    return found.returncode == 0 and found.stdout.strip() != ""
+    return bool(x.visible(COMMAND))
 
 
 def main():

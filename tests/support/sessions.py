@@ -2,9 +2,10 @@
 stopping the session at the first failure, bounded waits, processes ended
 within bounds, an environment made from the test wrapper's own, the
 program's windows, region, skin and names as the program itself gave them to
-the build (facts(), Window), the skin a window must show (Skin), and the driver of
-the program's window on an X server (X11Window), which the X11 session and
-the Wine session build on.
+the build (facts(), Window), the skin a window must show (Skin), and the
+driver of the program's window on an X server (X11Window, on an
+xserver.Display), which the X11 session and the Wine session build on, and
+the shell scripts through drive_window.py.
 
 Every wait for something that must happen (a window shown, a server
 answering, a field on the accessibility bus) has the same budget, WAIT
@@ -336,10 +337,13 @@ class X11Window(Program):
     def visible(self, classname):
         """The ids of the shown windows of that class, in the order xdotool
         gives them; none when the search finds none."""
-        try:
-            return self.display.tool("xdotool", "search", "--onlyvisible", "--classname", classname).split()
-        except subprocess.CalledProcessError:
-            return []
+        return self.display.visible(classname)
+
+    def find_window_named(self, name):
+        """The last shown window with the name in its title; None when none
+        shows."""
+        found = self.display.visible(name=name)
+        return found[-1] if found else None
 
     def geometry(self, window=None):
         """A window's place and size on the screen (the program's own window
@@ -351,13 +355,52 @@ class X11Window(Program):
         h = int(re.search(r"Height:\s+(\d+)", info).group(1))
         return x, y, w, h
 
+    def outer(self, window):
+        """A framed window's place and size on the screen, frame included
+        (its client's geometry grown by the frame the window manager says it
+        put around it)."""
+        x, y, w, h = self.geometry(window)
+        extents = self.display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+        numbers = [int(n) for n in re.findall(r"\d+", extents.partition("=")[2])]
+        left, right, top, bottom = numbers if len(numbers) == 4 else (0, 0, 0, 0)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def shape(self):
+        """The window's shape extents, as xwininfo gives them
+        ("WxH+X+Y"); None without a shape."""
+        info = self.display.tool("xwininfo", "-id", self.window, "-shape")
+        match = re.search(r"Window shape extents:\s+(\S+)", info)
+        return match.group(1) if match else None
+
     def key(self, *keys):
-        self.display.tool("xdotool", "key", "--delay", str(self.KEY_DELAY), *keys)
+        self.display.key(*keys, delay=self.KEY_DELAY)
         time.sleep(self.SETTLE)
 
     def type(self, text):
-        self.display.tool("xdotool", "type", "--delay", str(self.TYPE_DELAY), "--", text)
+        self.display.type(text, delay=self.TYPE_DELAY)
         time.sleep(self.SETTLE)
+
+    def hold(self, key, until):
+        """The key held down until until() holds (within the budget), then
+        let go."""
+        self.display.press(key)
+        try:
+            wait_for(until)
+        finally:
+            self.display.release(key)
+
+    def click_at(self, x, y, button=1):
+        """A click at (x, y) in the window."""
+        wx, wy, _, _ = self.geometry()
+        self.display.click(wx + x, wy + y, button)
+        time.sleep(self.SETTLE)
+
+    def press_and_move(self, start, by):
+        """A press at start (in the window) moved by (dx, dy) at once and
+        let go: for a press that must move nothing."""
+        wx, wy, _, _ = self.geometry()
+        x, y = wx + start[0], wy + start[1]
+        self.display.press_and_move((x, y), (x + by[0], y + by[1]))
 
     def shaped(self, desktop, what):
         """Outside the shape the screen shows the desktop behind the window,

@@ -8,6 +8,7 @@ import subprocess
 import tempfile
 import zipfile
 
+import sessions
 from sessions import WAIT
 
 # No Mono or Gecko to offer for download, no menu entries made on the desktop.
@@ -45,7 +46,7 @@ class Wine:
         with zipfile.ZipFile(archive) as z:
             z.extractall(self.drive_c())
             top = z.namelist()[0].split("/")[0]
-        return "C:\\" + top + "\\ostra-varnik.exe"
+        return "C:\\" + top + "\\" + sessions.PROGRAM + ".exe"
 
     def start(self, exe, *args, **settings):
         log = tempfile.TemporaryFile(mode="w+", dir=self.folder)

@@ -2,8 +2,12 @@
 Python sessions and, through its command line, for the shell scripts.
 
     with XServer("-screen", "0", "1024x768x24", window_manager=True) as x:
-        x.tool("xdotool", "getdisplaygeometry")
+        x.key("F3")
         subprocess.run([...], env=dict(x.env, ...))
+
+An XServer is a Display, which drives what shows on a server (keys, pointer,
+focus, windows, selections, pixels); Display(":N") does that on a server
+that is there already (drive_window.py, for the shell scripts).
 
 The server names a free display itself (-displayfd), never resets when its
 last client leaves (-noreset), under the feet of the next one, and listens on
@@ -65,11 +69,175 @@ def log_ends(paths, lines, skip_empty=False):
 SCREEN = ("-screen", "0", "1024x768x24")
 
 
-class XServer:
-    """display (":N"), env (an environment made from nothing, with that
-    display), server and manager (the processes, manager None without one),
-    log (the server's stderr), answers(), said(), stop() (or close()); and
-    for the sessions, tool(), desktop() and capture()."""
+class Display:
+    """An X server that is there (display ":N"): env (an environment made
+    from nothing, with that display), answers(), and what drives a window
+    there: tool() (any X client), the keyboard (key(), type(), press(),
+    release()), the pointer (move(), click(), drag()), the focus, the
+    windows shown, the selections, and desktop() and capture() for its
+    pixels. Every X client it runs is bounded by the budget."""
+
+    _connection = None
+
+    def __init__(self, display):
+        self.display = display
+        self.env = bare_environment(DISPLAY=display)
+
+    def answers(self):
+        """Whether the server answers a client now."""
+        if self.display is None:
+            return False
+        try:
+            return subprocess.run(["xkbcomp", "-w", "0", self.display, "-"], env=bare_environment(),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=5).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
+
+    def tool(self, *args):
+        """Runs an X client on this display; what it printed."""
+        return run(*args, env=self.env)
+
+    # The keyboard: keys (xdotool's names, "ctrl+a" for a chord) with
+    # delay milliseconds between them, and text typed as it is.
+    def key(self, *keys, delay=None):
+        self.tool("xdotool", "key", *(["--delay", str(delay)] if delay is not None else []), *keys)
+
+    def type(self, text, delay=None):
+        self.tool("xdotool", "type", *(["--delay", str(delay)] if delay is not None else []), "--", text)
+
+    def press(self, key):
+        """A key held down until release()."""
+        self.tool("xdotool", "keydown", key)
+
+    def release(self, key):
+        self.tool("xdotool", "keyup", key)
+
+    # The pointer.
+    def move(self, x, y):
+        self.tool("xdotool", "mousemove", str(x), str(y))
+
+    def click(self, x, y, button=1):
+        self.tool("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def press_and_move(self, start, end):
+        """The first button pressed at start, the pointer moved to end at
+        once, and the button let go there."""
+        self.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1",
+                  "mousemove", str(end[0]), str(end[1]), "mouseup", "1")
+
+    def drag(self, start, end, there):
+        """Presses the first button at start, moves the pointer to end in a
+        few steps, and lets go once there() holds (within the budget). A
+        mover that takes the drag up late (a window manager asked to move
+        the window, Wine) has missed the motions before: the last one is
+        made again, from the pixel beside it, until there() holds."""
+        (x0, y0), (x1, y1) = start, end
+        self.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
+        try:
+            for step in range(1, 6):
+                time.sleep(0.05)
+                self.tool("xdotool", "mousemove", str(x0 + (x1 - x0) * step // 5), str(y0 + (y1 - y0) * step // 5))
+            deadline = time.monotonic() + WAIT
+            while not wait_for(there, 1.0, 0.1) and time.monotonic() < deadline:
+                self.tool("xdotool", "mousemove", str(x1 + 1), str(y1 + 1), "mousemove", str(x1), str(y1))
+        finally:
+            self.tool("xdotool", "mouseup", "1")
+
+    # The windows.
+    def visible(self, classname=None, name=None):
+        """The ids of the shown windows of that class (or with that name in
+        their title), in the order xdotool gives them; none when the search
+        finds none."""
+        how = ["--classname", classname] if classname is not None else ["--name", name]
+        try:
+            return self.tool("xdotool", "search", "--onlyvisible", *how).split()
+        except subprocess.CalledProcessError:
+            return []
+
+    def focus(self, window, sync=False):
+        """Gives the window the keyboard's focus; with sync, returns once the
+        server says it has it."""
+        self.tool("xdotool", "windowfocus", *(["--sync"] if sync else []), window)
+
+    def focused(self):
+        """The window that has the keyboard's focus (its id); None when the
+        server does not say."""
+        try:
+            return self.tool("xdotool", "getwindowfocus").strip() or None
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
+            return None
+
+    def size(self):
+        """The screen's width and height."""
+        return tuple(int(n) for n in self.tool("xdotool", "getdisplaygeometry").split())
+
+    # The selections ("clipboard", "primary"). xclip stays behind as the
+    # owner of what it set, until the next one takes it.
+    def set_selection(self, name, data):
+        """Gives the selection the data (bytes; empty for an empty one), and
+        waits until it holds them: xclip takes the selection a moment after
+        it has returned."""
+        with tempfile.NamedTemporaryFile(delete=False) as f:
+            f.write(data)
+        try:
+            subprocess.run(["xclip", "-selection", name, "-i", f.name], env=self.env, check=True, timeout=WAIT,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.unlink(f.name)
+        if not wait_for(lambda: self.selection(name) == data, interval=0.1):
+            raise AssertionError(f"the {name} selection never held the {len(data)} bytes given to it")
+
+    def selection(self, name):
+        """What the selection holds (bytes); None when nobody holds it or
+        its owner gives nothing."""
+        got = subprocess.run(["xclip", "-selection", name, "-o"], env=self.env, capture_output=True, timeout=WAIT)
+        return got.stdout if got.returncode == 0 else None
+
+    def desktop(self):
+        """Gives the root window a fine two-coloured check, so that no edge
+        of a window can pass for the desktop behind it, and captures it."""
+        self.capture()
+        connection = self._connection
+        screen = connection.screen()
+        root = screen.root
+        pattern = root.create_pixmap(8, 8, screen.root_depth)
+        for colour, squares in ((0x3366AA, ((0, 0), (4, 4))), (0xCC9933, ((4, 0), (0, 4)))):
+            gc = pattern.create_gc(foreground=colour)
+            for x, y in squares:
+                pattern.fill_rectangle(gc, x, y, 4, 4)
+            gc.free()
+        root.change_attributes(background_pixmap=pattern)
+        root.clear_area(0, 0, 0, 0)
+        pattern.free()
+        connection.sync()
+        return self.capture()
+
+    def capture(self):
+        """The screen as it shows, from the root window itself (xwd would
+        rebuild it window by window, and ignore the shape)."""
+        from Xlib import X
+        from Xlib import display as xdisplay
+        if self._connection is None:
+            # One connection for every capture, kept until the server ends.
+            self._connection = xdisplay.Display(self.display)
+        root = self._connection.screen().root
+        size = root.get_geometry()
+        data = root.get_image(0, 0, size.width, size.height, X.ZPixmap, 0xffffffff).data
+        rgb = bytearray(size.width * size.height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return Frame(size.width, size.height, rgb)
+
+    def close_connection(self):
+        if self._connection is not None:
+            self._connection.close()
+            self._connection = None
+
+
+class XServer(Display):
+    """An Xvfb of our own, a Display: server and manager (the processes,
+    manager None without one), log (the server's stderr), said(), stop()
+    (or close())."""
 
     def __init__(self, *options, window_manager=False, folder=None, attempts=5, number_within=WAIT,
                  answer_within=WAIT, manager_within=WAIT, says=None):
@@ -160,17 +328,6 @@ class XServer:
         self.display = ":" + number
         return None
 
-    def answers(self):
-        """Whether the server answers a client now."""
-        if self.display is None:
-            return False
-        try:
-            return subprocess.run(["xkbcomp", "-w", "0", self.display, "-"], env=bare_environment(),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  timeout=5).returncode == 0
-        except subprocess.TimeoutExpired:
-            return False
-
     def _wait_for_answer(self, within):
         if wait_for(lambda: self.server.poll() is not None or self.answers(), within, 0.1) \
                 and self.server.poll() is None:
@@ -202,68 +359,10 @@ class XServer:
         """The end of what the server and the window manager said."""
         return log_ends((self.log, self.manager_log), lines)
 
-    def tool(self, *args):
-        """Runs an X client on this display; what it printed."""
-        return run(*args, env=self.env)
-
-    def drag(self, start, end, there):
-        """Presses the first button at start, moves the pointer to end in a
-        few steps, and lets go once there() holds (within the budget). A
-        mover that takes the drag up late (a window manager asked to move
-        the window, Wine) has missed the motions before: the last one is
-        made again, from the pixel beside it, until there() holds."""
-        (x0, y0), (x1, y1) = start, end
-        self.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", "1")
-        try:
-            for step in range(1, 6):
-                time.sleep(0.05)
-                self.tool("xdotool", "mousemove", str(x0 + (x1 - x0) * step // 5), str(y0 + (y1 - y0) * step // 5))
-            deadline = time.monotonic() + WAIT
-            while not wait_for(there, 1.0, 0.1) and time.monotonic() < deadline:
-                self.tool("xdotool", "mousemove", str(x1 + 1), str(y1 + 1), "mousemove", str(x1), str(y1))
-        finally:
-            self.tool("xdotool", "mouseup", "1")
-
-    def desktop(self):
-        """Gives the root window a fine two-coloured check, so that no edge
-        of a window can pass for the desktop behind it, and captures it."""
-        self.capture()
-        connection = self._connection
-        screen = connection.screen()
-        root = screen.root
-        pattern = root.create_pixmap(8, 8, screen.root_depth)
-        for colour, squares in ((0x3366AA, ((0, 0), (4, 4))), (0xCC9933, ((4, 0), (0, 4)))):
-            gc = pattern.create_gc(foreground=colour)
-            for x, y in squares:
-                pattern.fill_rectangle(gc, x, y, 4, 4)
-            gc.free()
-        root.change_attributes(background_pixmap=pattern)
-        root.clear_area(0, 0, 0, 0)
-        pattern.free()
-        connection.sync()
-        return self.capture()
-
-    def capture(self):
-        """The screen as it shows, from the root window itself (xwd would
-        rebuild it window by window, and ignore the shape)."""
-        from Xlib import X
-        from Xlib import display as xdisplay
-        if self._connection is None:
-            # One connection for every capture, kept until the server ends.
-            self._connection = xdisplay.Display(self.display)
-        root = self._connection.screen().root
-        size = root.get_geometry()
-        data = root.get_image(0, 0, size.width, size.height, X.ZPixmap, 0xffffffff).data
-        rgb = bytearray(size.width * size.height * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
-        return Frame(size.width, size.height, rgb)
-
     def stop(self):
         """Ends the window manager and the server and waits for them. Safe
         to call more than once."""
-        if self._connection is not None:
-            self._connection.close()
-            self._connection = None
+        self.close_connection()
         for process in (self.manager, self.server):
             stop_process(process)
         if self._pipe is not None:
@@ -308,7 +407,7 @@ def told(*_):
     raise Told
 
 
-def keep(x, owner):
+def keep(pid, owner):
     """The keeper's life once its server answers: it holds the server until
     it is told to end (TERM, INT, HUP), until the owner ends or until the
     server does."""
@@ -316,7 +415,7 @@ def keep(x, owner):
     os.set_blocking(wake, False)
     signal.set_wakeup_fd(wake)
     try:
-        watched = [woken, os.pidfd_open(x.server.pid), os.pidfd_open(owner)]
+        watched = [woken, os.pidfd_open(pid), os.pidfd_open(owner)]
     except ProcessLookupError:
         return  # the owner (or the server) has gone already
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -377,7 +476,7 @@ def start(folder, options):
         null = os.open(os.devnull, os.O_RDWR)
         for fd in (0, 1, 2):
             os.dup2(null, fd)
-        keep(x, owner)
+        keep(x.server.pid, owner)
     except BaseException:
         pass
     finally:

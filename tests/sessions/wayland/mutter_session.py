@@ -24,8 +24,9 @@ import time
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from sessions import (ABOUT, FAILURES, ON_THE_BULB, WAIT, AccessibleProgram, Frame, Skin, bare_environment,  # noqa: E402
-                      check, stop_process, wait_for)
+from sessions import (ABOUT, FAILURES, ON_THE_BULB, WAIT, AccessibleProgram, Frame, Skin, check,  # noqa: E402
+                      stop_process, wait_for)
+import compositors  # noqa: E402
 
 import gi  # noqa: E402
 
@@ -75,25 +76,19 @@ class Mutter:
         self.scale = scale
         self.size = (LOGICAL[0] * scale, LOGICAL[1] * scale)
         self.logs = logs
-        self.socket = "wl-ostra"
-        self.env = bare_environment()
-        self.processes = []
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        runtime = self.env["XDG_RUNTIME_DIR"]
-        self.start("pipewire", ["pipewire"])
-        # The session manager gives up at once when PipeWire is not there
-        # yet, as on a loaded machine it may not be: its socket first.
-        if not wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")) or self.ended()) \
-                or self.ended():
-            raise AssertionError(f"PipeWire did not open its socket within {WAIT:g} s" + self.said())
-        self.start("wireplumber", ["wireplumber"])
-        self.start("mutter", [compositor, "--headless", "--wayland", "--no-x11", "--wayland-display", self.socket,
-                              "--virtual-monitor", "%dx%d" % self.size])
-        if not wait_for(lambda: os.path.exists(os.path.join(runtime, self.socket)) or self.ended()) \
-                or self.ended():
-            ended = [name for name, process, _ in self.processes if process.poll() is not None]
-            raise AssertionError(f"mutter did not open its Wayland socket (ended: {ended or 'none'}, "
-                                 f"within {WAIT:g} s)" + self.said())
+        # PipeWire, its session manager and mutter, in a runtime folder of
+        # their own, which the program and the screenshots share.
+        self.compositor = compositors.Mutter(size=self.size, screen_cast=True, command=compositor)
+        self.socket = self.compositor.socket
+        self.env = self.compositor.env
+        try:
+            self.connect(scale)
+        except BaseException:
+            self.close()
+            raise
+
+    def connect(self, scale):
         # Its D-Bus interfaces come up shortly after the socket.
         for name in (RD, SC, DC):
             if not wait_for(lambda: self.has_owner(name)):
@@ -129,21 +124,8 @@ class Mutter:
         self.pointer(LOGICAL[0] * scale - 1, LOGICAL[1] * scale - 1)
         time.sleep(0.5)
 
-    def start(self, name, command):
-        log = open(os.path.join(self.logs, name + ".log"), "w")
-        self.processes.append((name, subprocess.Popen(command, env=self.env, stdout=log, stderr=log), log))
-
-    def ended(self):
-        return any(process.poll() is not None for _, process, _ in self.processes)
-
     def said(self):
-        text = ""
-        for name, _, log in self.processes:
-            log.flush()
-            with open(log.name) as f:
-                lines = f.read().strip().splitlines()
-            text += f"\n--- {name} ---\n" + "\n".join(lines[-20:])
-        return text
+        return "\n" + self.compositor.said()
 
     def call(self, dest, path, interface, method, args=None, reply=None):
         result = self.bus.call_sync(dest, path, interface, method, args,
@@ -219,9 +201,7 @@ class Mutter:
             return Frame(self.size[0], self.size[1], raw.read())
 
     def close(self):
-        for _, process, log in reversed(self.processes):
-            stop_process(process)
-            log.close()
+        self.compositor.stop()
 
 
 class Converter(AccessibleProgram):

@@ -16,7 +16,7 @@ import zipfile
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from sessions import FAILURES, bare_environment, check  # noqa: E402
+from sessions import FAILURES, PROGRAM, bare_environment, check  # noqa: E402
 from wine import Wine  # noqa: E402
 
 INSTALLER, ZIP = sys.argv[1], sys.argv[2]
@@ -64,7 +64,7 @@ def main():
         registered = wine.run("reg", "query", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ostra Varnik")
         check(registered.returncode == 0 and "Uninstall.exe" in registered.stdout,
               "the uninstaller is registered with Windows")
-        version = wine.output(FOLDER + "\\ostra-varnik.exe", "--version")
+        version = wine.output(FOLDER + "\\" + PROGRAM + ".exe", "--version")
         check(version.startswith("Ostra Varnik "), f"the installed program runs: {version.strip()!r}")
 
         # The uninstaller copies itself away and runs from there: wait for

@@ -15,7 +15,6 @@ reported.
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -23,7 +22,7 @@ import time
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from sessions import (ABOUT, CONVERTER, FAILURES, WAIT, Skin, X11Window,  # noqa: E402
+from sessions import (ABOUT, CONVERTER, FAILURES, PROGRAM, WAIT, Skin, X11Window,  # noqa: E402
                       check, wait_for)
 from wine import Wine  # noqa: E402
 from xserver import XServer  # noqa: E402
@@ -57,24 +56,19 @@ class Converter(X11Window):
 
     def find_window(self):
         # The converter window is the one with the form's size.
-        for window in self.visible("ostra-varnik.exe"):
+        for window in self.visible(f"{PROGRAM}.exe"):
             if self.geometry(window)[2:] == CONVERTER.size:
                 return window
         return None
 
     def click(self, field):
         """A click in the middle of a field."""
-        x, y, _, _ = self.geometry()
-        dx, dy = CONVERTER.middle(FIELDS[field])
-        self.display.tool("xdotool", "mousemove", str(x + dx), str(y + dy), "click", "1")
-        time.sleep(self.SETTLE)
+        self.click_at(*CONVERTER.middle(FIELDS[field]))
 
     def read(self, field):
         """A field's text: selected and copied (Ctrl+Insert), then read from
         the X clipboard, which Wine keeps in step with its own."""
-        # xclip stays behind as the owner of what it set: no pipe to wait on.
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.display.env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=WAIT, check=True)
+        self.display.set_selection("clipboard", b"")
         self.click(field)
         # A copy that Wine has not taken yet is asked for again, a few
         # seconds after the last, within the budget.
@@ -86,9 +80,8 @@ class Converter(X11Window):
                 return got or ""
 
     def clipboard(self):
-        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.display.env,
-                                capture_output=True, timeout=WAIT)
-        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+        got = self.display.selection("clipboard")
+        return None if got is None else got.decode("utf-8", "replace")
 
     def texts(self):
         return [self.read(name) for name in ("K", "C", "F")]
@@ -100,7 +93,7 @@ class Converter(X11Window):
     def about_box(self):
         """The program's other window, whatever its title's language: the
         one with the About form's size."""
-        others = [w for w in self.visible("ostra-varnik.exe") if w != self.window and self.geometry(w)[2:] == ABOUT.size]
+        others = [w for w in self.visible(f"{PROGRAM}.exe") if w != self.window and self.geometry(w)[2:] == ABOUT.size]
         return others[0] if others else None
 
     def about_box_opens_and_closes(self, shot):

@@ -38,50 +38,14 @@ fail() {
     exit 1
 }
 
-# xdotool, never waiting long on a server that has gone.
-x() {
-    timeout "$wait_seconds" xdotool "$@" || fail "xdotool $* failed"
-}
-
-# until_within SECONDS COMMAND...: runs the command every tenth of a second
-# until it succeeds (0), the program ends (1) or the time is up (2).
-until_within() {
-    deadline=$(($(date +%s) + $1))
-    shift
-    until "$@"; do
-        kill -0 "$pid" 2>/dev/null || return 1
-        [ "$(date +%s)" -lt "$deadline" ] || return 2
-        sleep 0.1
-    done
-}
-
-# The program's windows that the server shows, one id a line; none when
-# the search failed or took too long.
-visible() {
-    timeout "$wait_seconds" xdotool search --onlyvisible --classname ostra-varnik 2>/dev/null
-}
-
-# Whether the converter's window shows; its id in window.
-converter_shown() {
-    window=$(visible | tail -1)
-    [ -n "$window" ]
-}
-
-# Whether another window of the program (the About box) shows; its id in
-# box.
-box_shown() {
-    box=$(visible | grep -vx "$window" | tail -1)
-    [ -n "$box" ]
-}
-
-# Whether the converter's window is the only one that shows.
-box_gone() {
-    [ "$(visible)" = "$window" ]
-}
-
-# Whether the window has the keyboard's focus: where the keys go.
-focused() {
-    [ "$(timeout "$wait_seconds" xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+# The window driver of the sessions, one step a call, on the program in
+# memcheck: drive STEP [ARGUMENT...]; a window it waited for is in
+# $work/found. A wait has three times the budget; what it waited for, the
+# program's end or the time's, and an X client that failed, are told apart
+# on stderr. A signal ends the script in the middle of a wait.
+drive() {
+    cleanup_wait /usr/bin/python3 "$support/drive_window.py" "$display" "$pid" --within "$slow_seconds" "$@" \
+        >"$work/found"
 }
 
 # The server does not reset when its last client leaves: the check that it
@@ -97,25 +61,23 @@ valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
 pid=$!
 # Each key is sent once the window it is for shows and has the focus: the
 # converter's, the About box's, the converter's again.
-until_within "$slow_seconds" converter_shown || fail "the window never appeared"
-x mousemove 300 200 windowfocus "$window"
-x type --delay 150 20000
-x key --delay 150 Tab
-x type --delay 150 -- -40.5
-x key --delay 150 Tab KP_Decimal 5 F1
-until_within "$slow_seconds" box_shown || fail "F1 showed no About box"
-until_within "$slow_seconds" focused "$box" || fail "the About box never had the focus"
-x key Escape
-until_within "$slow_seconds" box_gone || fail "Escape did not close the About box"
-until_within "$slow_seconds" focused "$window" || fail "the converter never had the focus back"
-x key --delay 150 shift+Tab BackSpace Escape F3
+drive window || fail "the window never appeared"
+window=$(cat "$work/found")
+drive pointer 300 200 && drive focus "$window" || fail "could not give the window the focus"
+drive type --delay 150 20000 || fail "could not type 20000"
+drive key --delay 150 Tab || fail "could not press Tab"
+drive type --delay 150 -- -40.5 || fail "could not type -40.5"
+drive key --delay 150 Tab KP_Decimal 5 F1 || fail "could not press Tab KP_Decimal 5 F1"
+drive other "$window" || fail "F1 showed no About box"
+box=$(cat "$work/found")
+drive focused "$box" || fail "the About box never had the focus"
+drive key Escape || fail "could not press Escape"
+drive only "$window" || fail "Escape did not close the About box"
+drive focused "$window" || fail "the converter never had the focus back"
+drive key --delay 150 shift+Tab BackSpace Escape F3 || fail "could not press shift+Tab BackSpace Escape F3"
 
 # Memcheck's leak search at exit takes a while.
-deadline=$(($(date +%s) + slow_seconds))
-while kill -0 "$pid" 2>/dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || fail "the program did not end within $slow_seconds s of F3"
-    sleep 0.1
-done
+drive ended || fail "the program did not end within $slow_seconds s of F3"
 wait "$pid"
 status=$?
 pid=""

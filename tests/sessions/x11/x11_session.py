@@ -25,7 +25,7 @@ import pyatspi
 # The shared helpers are read from the source tree, which is left as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from sessions import (ABOUT as ABOUT_FORM, CONVERTER, FAILURES, WAIT,  # noqa: E402
+from sessions import (ABOUT as ABOUT_FORM, CONVERTER, FAILURES, PROGRAM as NAME,  # noqa: E402
                       AccessibleProgram, Skin, X11Window, check, stop_process, wait_for)
 from xserver import XServer  # noqa: E402
 
@@ -161,7 +161,7 @@ class Converter(X11Window, AccessibleProgram):
         self.pid = self.process.pid
         if trace is not None:
             self.pid = wait_for(lambda: self.traced_child(self.process.pid))
-        self.window = wait_for(lambda: self.find_window("ostra-varnik"))
+        self.window = wait_for(lambda: self.find_window(NAME))
         if not self.window:
             self.stop()
             raise AssertionError(f"the converter window never appeared (exit {self.process.returncode}; "
@@ -207,24 +207,6 @@ class Converter(X11Window, AccessibleProgram):
         ids = self.visible(name)
         return ids[-1] if ids else None
 
-    def find_window_named(self, name):
-        try:
-            found = self.display.tool("xdotool", "search", "--onlyvisible", "--name", name)
-        except subprocess.CalledProcessError:
-            return None
-        ids = found.split()
-        return ids[-1] if ids else None
-
-    def outer(self, window):
-        """A framed window's place and size on the screen, frame included
-        (its client's geometry grown by the frame the window manager says it
-        put around it)."""
-        x, y, w, h = self.geometry(window)
-        extents = self.display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
-        numbers = [int(n) for n in re.findall(r"\d+", extents.partition("=")[2])]
-        left, right, top, bottom = numbers if len(numbers) == 4 else (0, 0, 0, 0)
-        return x - left, y - top, w + left + right, h + top + bottom
-
     def field_pixels(self, field):
         """A field (its place in the form) as the screen shows it: every
         pixel, and those of its 2-pixel border."""
@@ -235,30 +217,6 @@ class Converter(X11Window, AccessibleProgram):
         ring = [pixels[j * fw + i] for j in range(fh) for i in range(fw)
                 if i < 2 or j < 2 or i >= fw - 2 or j >= fh - 2]
         return pixels, ring
-
-    def shape(self):
-        info = self.display.tool("xwininfo", "-id", self.window, "-shape")
-        match = re.search(r"Window shape extents:\s+(\S+)", info)
-        return match.group(1) if match else None
-
-    def select(self, selection, data):
-        """Gives the selection ("clipboard" or "primary") the data, and
-        waits until it holds them: xclip stays behind as the owner until the
-        next copy, and takes the selection a moment after it has returned."""
-        with tempfile.NamedTemporaryFile(delete=False) as f:
-            f.write(data)
-        try:
-            subprocess.run(["xclip", "-selection", selection, "-i", f.name], env=self.display.env,
-                           check=True, timeout=WAIT)
-        finally:
-            os.unlink(f.name)
-
-        def holds():
-            got = subprocess.run(["xclip", "-selection", selection, "-o"], env=self.display.env,
-                                 capture_output=True, timeout=WAIT)
-            return got.returncode == 0 and got.stdout == data
-        if not wait_for(holds, interval=0.1):
-            raise AssertionError(f"the {selection} selection never held the {len(data)} bytes given to it")
 
     def stop(self):
         """Ends the program (by its process id), whatever state it is in,
@@ -311,9 +269,9 @@ def session_with_window_manager():
         app.key("Tab")
         app.type("12")
         app.key("Menu")
-        check(bool(wait_for(lambda: len(app.visible("ostra-varnik")) > 1)), "the Menu key opens the context menu")
+        check(bool(wait_for(lambda: len(app.visible(NAME)) > 1)), "the Menu key opens the context menu")
         app.key("Escape")
-        check(bool(wait_for(lambda: len(app.visible("ostra-varnik")) == 1)), "Escape closes the context menu")
+        check(bool(wait_for(lambda: len(app.visible(NAME)) == 1)), "Escape closes the context menu")
         app.expect(["285.15", "12", "53.60"], "the Escape that closed the context menu is no undo")
         app.key("Escape")
         app.expect(["310.15", "37.00", "98.60"], "the next Escape undoes")
@@ -337,18 +295,14 @@ def session_with_window_manager():
         # A held Backspace repeats until the field is empty, and the other
         # two follow once it is let go.
         app.key("Tab", "End")
-        display.tool("xdotool", "keydown", "BackSpace")
-        try:
-            wait_for(lambda: app.texts()[1] == "")
-        finally:
-            display.tool("xdotool", "keyup", "BackSpace")
+        app.hold("BackSpace", lambda: app.texts()[1] == "")
         app.expect(["273.15", "", "32.00"], "a held Backspace empties the Celsius field")
 
         # Pastes: a megabyte of digits is clamped, random bytes are refused.
-        app.select("clipboard", b"9" * (1 << 20))
+        display.set_selection("clipboard", b"9" * (1 << 20))
         app.key("ctrl+a", "shift+Insert")
         app.expect(["10273.15", "10000.00", "18032.00"], "a megabyte of digits pasted")
-        app.select("clipboard", bytes(random.Random(7).randrange(256) for _ in range(4096)))
+        display.set_selection("clipboard", bytes(random.Random(7).randrange(256) for _ in range(4096)))
         app.key("shift+Insert")
         app.expect(["10273.15", "10000.00", "18032.00"], "random bytes refused")
         app.key("ctrl+v")
@@ -356,7 +310,7 @@ def session_with_window_manager():
 
         # F1 opens the About box, modal; Esc and Alt+O close it. The keys
         # meant for a window wait until it is the active one.
-        screen = tuple(int(n) for n in display.tool("xdotool", "getdisplaygeometry").split())
+        screen = display.size()
         for showing, closing in (("first", "Escape"), ("second", "alt+o")):
             app.key("F1")
             box = wait_for(lambda: app.active(ABOUT))
@@ -393,11 +347,10 @@ def session_with_window_manager():
 
         # The middle button pastes the primary selection through the same rule.
         # The click goes near the Celsius field's right end, behind its text.
-        x, y, _, _ = app.geometry()
         cx, cy, cw, ch = CONVERTER.widgets["AdvEditC"]
         for selection, wanted in ((b"abc", ["310.15", "37", "98.60"]), (b"5", ["310.15", "375.00", "98.60"])):
-            app.select("primary", selection)
-            display.tool("xdotool", "mousemove", str(x + cx + cw - 5), str(y + cy + ch // 2), "click", "2")
+            display.set_selection("primary", selection)
+            app.click_at(cx + cw - 5, cy + ch // 2, button=2)
             app.expect(wanted, f"middle-click paste of {selection!r}")
         app.key("shift")
         app.expect(["648.15", "375.00", "707.00"], "the next key release synchronises")
@@ -433,8 +386,7 @@ def session_without_window_manager():
         check(after[:2] == moved, f"no window manager: the window follows the pointer to {moved}: {after}")
         # A press on a label moves nothing.
         lx, ly = CONVERTER.middle("LabelC")
-        display.tool("xdotool", "mousemove", str(after[0] + lx), str(after[1] + ly), "mousedown", "1",
-                     "mousemove", str(after[0] + lx + 40), str(after[1] + ly + 30), "mouseup", "1")
+        app.press_and_move((lx, ly), (40, 30))
         time.sleep(0.3)
         check(app.geometry()[:2] == moved, f"a press on a label moves nothing: {app.geometry()}")
     finally:
@@ -482,7 +434,7 @@ def keyboards():
     app = None
     try:
         # The lock stays on for every layout set after it.
-        display.tool("xdotool", "key", "Num_Lock")
+        display.key("Num_Lock")
         for layout, variant, locale, tabs, keys, wanted in KEYBOARDS:
             display.tool("setxkbmap", "-layout", layout, "-variant", variant)
             app = Converter(display, LC_ALL=None, LANG="C.UTF-8", LC_NUMERIC=locale)
