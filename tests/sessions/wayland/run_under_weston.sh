@@ -64,7 +64,10 @@ cleanup_on_exit stop
 # every wait of the tests, and says what weston said when it fails.
 socket=$(/usr/bin/python3 "$compositors" start weston "$runtime_dir" --protocol-log) || exit 1
 
-env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime_dir" WAYLAND_DISPLAY="$socket" \
+# The program's temporary files go in the runtime folder too, which goes
+# with it even when the program is ended before it could remove them.
+mkdir "$runtime_dir/tmp" || exit 1
+env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$runtime_dir" WAYLAND_DISPLAY="$socket" TMPDIR="$runtime_dir/tmp" \
     QT_QPA_PLATFORM=wayland OSTRA_WESTON_LOG="$runtime_dir/weston.log" "$@" &
 test_pid=$!
 # Waiting in the background lets a signal to this script stop everything at
