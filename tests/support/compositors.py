@@ -31,7 +31,6 @@ stop is safe to call more than once.
 import glob
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -40,7 +39,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sessions import WAIT, bare_environment, stop_process, wait_for  # noqa: E402
-from xserver import keep, log_ends, stop as stop_keepers, told  # noqa: E402
+from xserver import log_ends, start_kept, stop as stop_keepers  # noqa: E402
 
 # No panel (its clock would change the pictures), no fading in or out.
 WESTON_INI = "[shell]\npanel-position=none\nstartup-animation=none\nanimation=none\n"
@@ -213,62 +212,11 @@ def start(kind, folder, options):
         else:
             print(USAGE, file=sys.stderr)
             return 2
-    folder = os.path.abspath(folder)
-    owner = os.getppid()
-    read, write = os.pipe()
-    if os.fork():
-        os.close(write)
-        with os.fdopen(read) as answer:
-            said = answer.read().strip()
-        if not said.startswith("socket "):
-            print(f"compositors: {said or 'the keeper of the compositor ended before its socket was there'}",
-                  file=sys.stderr)
-            return 1
-        print(said[len("socket "):])
-        return 0
-
-    # The keeper. Told to end while the compositor starts, it ends what it
-    # started (Compositor does); once it holds it, as below.
-    os.close(read)
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, told)
-
-    def tell(what):
-        try:
-            os.write(write, what.encode())
-        except OSError:
-            pass  # the caller has gone: the start ends all the same
-        os.close(write)
-    try:
-        compositor = kind(folder, **settings)
-    except AssertionError as error:
-        tell(str(error))
-        os._exit(1)
-    except BaseException:
-        os._exit(1)
-    # The same name as an X server's keeper: stop ends either.
-    pid_file = os.path.join(folder, "keeper.1.pid")
-    try:
-        with open(pid_file, "w") as f:
-            f.write(f"{os.getpid()}\n")
-        tell("socket " + compositor.socket)
-        # None of the caller's output stays open in the keeper: a script
-        # reading start's output waits until every writer has closed it.
-        null = os.open(os.devnull, os.O_RDWR)
-        for fd in (0, 1, 2):
-            os.dup2(null, fd)
-        # The compositor itself: the other processes serve it.
-        keep(compositor.processes[-1][1].pid, owner)
-    except BaseException:
-        pass
-    finally:
-        signal.signal(signal.SIGTERM, signal.SIG_IGN)
-        compositor.stop()
-        try:
-            os.unlink(pid_file)
-        except OSError:
-            pass
-        os._exit(0)
+    # The same name as an X server's keeper: stop ends either. The
+    # compositor itself is held: the other processes serve it.
+    return start_kept(folder, lambda f: kind(f, **settings), answer=lambda c: c.socket,
+                      pid_name=lambda c: "keeper.1.pid", held=lambda c: c.processes[-1][1].pid,
+                      who="compositors", gone="the keeper of the compositor ended before its socket was there")
 
 
 def said_in(folder, lines=20):

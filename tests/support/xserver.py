@@ -423,32 +423,29 @@ def keep(pid, owner):
     select.select(watched, [], [])
 
 
-def start(folder, options):
-    """Starts a server in a keeper process; prints its display once it
-    answers. Returns the exit status."""
-    settings = {}
-    while options and options[0] in ("--attempts", "--number-within", "--answer-within"):
-        option = options.pop(0)
-        if option == "--attempts":
-            settings["attempts"] = int(options.pop(0))
-        else:
-            settings[option[2:].replace("-", "_")] = float(options.pop(0))
+def start_kept(folder, make, answer, pid_name, held, who, gone):
+    """Starts what make(folder) makes (an X server, a compositor: an object
+    with stop()) in a keeper process, which holds it as keep() does; prints
+    answer(it) (its display, its socket) once it is up. The keeper's process
+    id goes in the folder, in pid_name(it), where stop() finds it; held(it)
+    is the process whose end ends the keeper. A start that fails prints what
+    make's AssertionError says, or gone, after "who: ". Returns the exit
+    status."""
     folder = os.path.abspath(folder)
     owner = os.getppid()
     read, write = os.pipe()
     if os.fork():
         os.close(write)
-        with os.fdopen(read) as answer:
-            display = answer.read().strip()
-        if not display.startswith(":"):
-            print(f"xserver: {display or 'the keeper of the X server ended before it answered'}",
-                  file=sys.stderr)
+        with os.fdopen(read) as told_back:
+            said = told_back.read()
+        if not said.startswith("up "):
+            print(f"{who}: {said.strip() or gone}", file=sys.stderr)
             return 1
-        print(display)
+        print(said[len("up "):].strip())
         return 0
 
-    # The keeper. Told to end while the server starts, it ends what it
-    # started (XServer does); once it holds the server, as below.
+    # The keeper. Told to end while it starts, it ends what it started
+    # (XServer and the compositors do); once it holds it, as below.
     os.close(read)
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(sig, told)
@@ -460,33 +457,49 @@ def start(folder, options):
             pass  # the caller has gone: the start ends all the same
         os.close(write)
     try:
-        x = XServer(*options, folder=folder, says=sys.stderr, **settings)
+        started = make(folder)
     except AssertionError as error:
         tell(str(error))
         os._exit(1)
     except BaseException:
         os._exit(1)
-    pid_file = os.path.join(folder, f"keeper.{x.number}.pid")
+    pid_file = os.path.join(folder, pid_name(started))
     try:
         with open(pid_file, "w") as f:
             f.write(f"{os.getpid()}\n")
-        tell(x.display)
+        tell("up " + answer(started))
         # None of the caller's output stays open in the keeper: a script
         # reading start's output waits until every writer has closed it.
         null = os.open(os.devnull, os.O_RDWR)
         for fd in (0, 1, 2):
             os.dup2(null, fd)
-        keep(x.server.pid, owner)
+        keep(held(started), owner)
     except BaseException:
         pass
     finally:
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
-        x.stop()
+        started.stop()
         try:
             os.unlink(pid_file)
         except OSError:
             pass
         os._exit(0)
+
+
+def start(folder, options):
+    """Starts a server in a keeper process; prints its display once it
+    answers. Returns the exit status."""
+    settings = {}
+    while options and options[0] in ("--attempts", "--number-within", "--answer-within"):
+        option = options.pop(0)
+        if option == "--attempts":
+            settings["attempts"] = int(options.pop(0))
+        else:
+            settings[option[2:].replace("-", "_")] = float(options.pop(0))
+    return start_kept(folder, lambda f: XServer(*options, folder=f, says=sys.stderr, **settings),
+                      answer=lambda x: x.display, pid_name=lambda x: f"keeper.{x.number}.pid",
+                      held=lambda x: x.server.pid, who="xserver",
+                      gone="the keeper of the X server ended before it answered")
 
 
 def stop(folder):
