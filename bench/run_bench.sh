@@ -27,7 +27,10 @@ locale=${BENCH_LOCALE:-C.UTF-8}
 
 if [ -z "${OSTRA_BENCH_IN_SESSION:-}" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DOSTRA_BENCH=ON >/dev/null
-    cmake --build "$build" --target ostra-varnik bare-window startup-watch keystroke-bench
+    # The program's name first, from what it gives the build of itself.
+    cmake --build "$build" --target harness_facts_files >/dev/null
+    . "$build/harness-facts/harness_facts.sh"
+    cmake --build "$build" --target "$ostra_program" bare-window startup-watch keystroke-bench
     # The figures must not depend on the caller's desktop: its scale
     # factor, locale, theme or bus never reach the programs timed.
     OSTRA_BENCH_IN_SESSION=1 exec env -i PATH="$PATH" HOME="$HOME" TMPDIR="${TMPDIR:-/tmp}" \
@@ -35,7 +38,8 @@ if [ -z "${OSTRA_BENCH_IN_SESSION:-}" ]; then
         OSTRA_BENCH_IN_SESSION=1 dbus-run-session -- sh "$0" "$@"
 fi
 
-ours=$build/app/ostra-varnik
+. "$build/harness-facts/harness_facts.sh"
+ours=$build/app/$ostra_program
 bare=$build/bench/bare-window
 watch=$build/bench/startup-watch
 # shellcheck source=../tests/support/cleanup.sh

@@ -18,14 +18,15 @@ set -eu
 [ $# -eq 2 ] || { echo "usage: $0 PACKAGE_DIR BUILD_DIR" >&2; exit 2; }
 packages=$(realpath "$1")
 build=$(realpath "$2")
-deb=$(ls "$packages"/ostra-varnik_*_"$(dpkg --print-architecture)".deb 2>/dev/null | head -n 1)
-built=$build/app/ostra-varnik
-[ -n "$deb" ] && [ -f "$deb" ] || { echo "$0: no package in $packages: run make package first" >&2; exit 1; }
-[ -x "$built" ] || { echo "$0: no program in $build: build it first" >&2; exit 1; }
-# Where the window opens and its size, as the program gave them to the build.
+# The program's name (its package's too) and where its window opens and its
+# size, as the program gave them to the build.
 facts=$build/harness-facts/harness_facts.sh
 [ -r "$facts" ] || { echo "$0: no facts of the program in $build: build it with -DOSTRA_HARNESS_FACTS=ON" >&2; exit 1; }
 . "$facts"
+deb=$(ls "$packages"/"$ostra_program"_*_"$(dpkg --print-architecture)".deb 2>/dev/null | head -n 1)
+built=$build/app/$ostra_program
+[ -n "$deb" ] && [ -f "$deb" ] || { echo "$0: no package in $packages: run make package first" >&2; exit 1; }
+[ -x "$built" ] || { echo "$0: no program in $build: build it first" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap, chroot and mounts)" >&2; exit 1; }
 for tool in mmdebstrap Xvfb xwd convert compare; do
     command -v "$tool" >/dev/null 2>&1 ||
@@ -68,11 +69,11 @@ in_root() {
     { cat "$work/install.log" >&2; fail "apt could not install the package"; }
 grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/install.log" | sed 's/^/package check: apt: /'
 rm "$root/tmp/package.deb"
-(in_root dpkg-query -L ostra-varnik) >"$work/files"
+(in_root dpkg-query -L "$ostra_program") >"$work/files"
 
-version=$(in_root /usr/bin/ostra-varnik --version 2>&1) ||
-    fail "ostra-varnik --version failed: $version"
-say "ostra-varnik --version: $version"
+version=$(in_root /usr/bin/"$ostra_program" --version 2>&1) ||
+    fail "$ostra_program --version failed: $version"
+say "$ostra_program --version: $version"
 
 # A bare X server (no window manager) for the installed program and one for
 # the build tree's, the same size. The program inside the root reaches it by
@@ -114,7 +115,7 @@ installed_display=$(/usr/bin/python3 "$support/xserver.py" start "$work" -screen
     fail "no X server for the installed program"
 say "starting the installed program on a bare Xvfb ($installed_display)"
 (in_root HOME=/root LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime DISPLAY="$installed_display" \
-    /usr/bin/ostra-varnik) >"$work/installed.out" 2>"$work/installed.err" &
+    /usr/bin/"$ostra_program") >"$work/installed.out" 2>"$work/installed.err" &
 program=$!
 wait_for_window "$installed_display" || fail "the installed program showed no window: $(cat "$work/installed.err")"
 # The caret blinks: a few frames, a quarter of a second apart, which the
