@@ -30,7 +30,6 @@ stop is safe to call more than once.
 """
 import glob
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -39,7 +38,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sessions import WAIT, bare_environment, stop_process, wait_for  # noqa: E402
-from xserver import log_ends, start_kept, stop as stop_keepers  # noqa: E402
+from xserver import Started, log_ends, start_kept, stop as stop_keepers  # noqa: E402
 
 # No panel (its clock would change the pictures), no fading in or out.
 WESTON_INI = "[shell]\npanel-position=none\nstartup-animation=none\nanimation=none\n"
@@ -49,7 +48,7 @@ MONITOR = (1024, 768)
 GRACE = 5
 
 
-class Compositor:
+class Compositor(Started):
     """folder (the runtime folder), socket (its name there), processes
     ((name, process, log) each, in the order started), env (an
     environment made from nothing, with the runtime folder, for what works
@@ -112,22 +111,10 @@ class Compositor:
         """The end of what each process said."""
         return log_ends(self.logs(), lines, skip_empty=True)
 
-    def stop(self):
-        """Ends every process (the last started first) and waits for it.
-        Safe to call more than once."""
+    def end_processes(self):
+        """Ends every process (the last started first) and waits for it."""
         for _, process, _ in reversed(self.processes):
             stop_process(process, GRACE)
-        if self._scratch:
-            shutil.rmtree(self.folder, ignore_errors=True)
-            self._scratch = False
-
-    close = stop
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.stop()
 
 
 class Weston(Compositor):

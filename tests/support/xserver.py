@@ -69,6 +69,35 @@ def log_ends(paths, lines, skip_empty=False):
 SCREEN = ("-screen", "0", "1024x768x24")
 
 
+class Started:
+    """What a starter holds (an X server, a compositor): processes of its
+    own, which end_processes() ends and waits for, and with them the scratch
+    folder it made when it was given none (folder, _scratch). stop(),
+    close() or the end of a with block end it all; safe to call more than
+    once."""
+
+    folder = None
+    _scratch = False
+
+    def end_processes(self):
+        raise NotImplementedError
+
+    def stop(self):
+        self.end_processes()
+        if self._scratch:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            self._scratch = False
+
+    def close(self):
+        self.stop()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
+
+
 class Display:
     """An X server that is there (display ":N"): env (an environment made
     from nothing, with that display), answers(), and what drives a window
@@ -234,7 +263,7 @@ class Display:
             self._connection = None
 
 
-class XServer(Display):
+class XServer(Display, Started):
     """An Xvfb of our own, a Display: server and manager (the processes,
     manager None without one), log (the server's stderr), said(), stop()
     (or close())."""
@@ -359,26 +388,14 @@ class XServer(Display):
         """The end of what the server and the window manager said."""
         return log_ends((self.log, self.manager_log), lines)
 
-    def stop(self):
-        """Ends the window manager and the server and waits for them. Safe
-        to call more than once."""
+    def end_processes(self):
+        """Ends the window manager and the server and waits for them."""
         self.close_connection()
         for process in (self.manager, self.server):
             stop_process(process)
         if self._pipe is not None:
             os.close(self._pipe)
             self._pipe = None
-        if self._scratch:
-            shutil.rmtree(self.folder, ignore_errors=True)
-            self._scratch = False
-
-    close = stop
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.stop()
 
 
 # The command line.
