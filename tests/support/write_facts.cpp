@@ -123,15 +123,15 @@ QByteArray Pixmap(const QImage& picture)
     return bytes;
 }
 
+// A text in single quotes for sh.
 QString Quoted(const QString& text)
 {
-    // Single quotes for sh, and C string escapes for C++: the texts are
-    // ASCII names and captions.
     QString quoted = text;
     quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// A text as a C string literal (the texts are ASCII names and captions).
 QString CString(const QString& text)
 {
     QString escaped = text;
