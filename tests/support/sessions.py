@@ -1,7 +1,7 @@
 """What the end-to-end sessions share: checks that are counted rather than
 stopping the session at the first failure, bounded waits, processes ended
 within bounds, an environment made from the test wrapper's own, the
-program's windows, region, skin and names as the program itself gave them to
+program's windows, region, skin and name as the program itself gave them to
 the build (facts(), Window), the skin a window must show (Skin), and the
 driver of the program's window on an X server (X11Window, on an
 xserver.Display), which the X11 session and the Wine session build on, and
@@ -26,6 +26,17 @@ def check(condition, what):
     if not condition:
         FAILURES.append(what)
     return condition
+
+
+def missing(tools, command="test"):
+    """Whether one of the tools a session runs is not installed: the first
+    such is said as a failure, with the command whose packages bring it."""
+    import shutil
+    for tool in tools:
+        if shutil.which(tool) is None:
+            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh {command}")
+            return True
+    return False
 
 
 def wait_for(predicate, seconds=None, interval=0.05):
@@ -77,7 +88,7 @@ _FACTS = []
 
 def facts():
     """What the build's facts writer wrote of the program itself (its
-    windows, region, skin and names): the folder the test wrapper names in
+    windows, region, skin and name): the folder the test wrapper names in
     OSTRA_HARNESS_FACTS. Read when first asked for: a script that drives no
     window of the program needs none."""
     if not _FACTS:

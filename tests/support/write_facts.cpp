@@ -2,7 +2,7 @@
 // program, each fact once, from the program itself: its two windows made as
 // the start-up makes them (their places, sizes, captions and controls), the
 // window region read by its own reader from its resources, the skin as its
-// own picture reader decodes it, and its names from the build.
+// own picture reader decodes it, and its name as the start-up gives it.
 //
 //     harness-facts-writer FOLDER
 //
@@ -21,8 +21,6 @@
 #include "ui/about/About.h"
 #include "ui/controls/pictures.h"
 #include "ui/converter/Unit2.h"
-
-#include "programfacts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,10 +182,7 @@ int main(int argc, char* argv[])
     Write(folder + QStringLiteral("/skin.ppm"), Pixmap(skin));
     Write(folder + QStringLiteral("/skin@2x.ppm"), Pixmap(skin2x));
 
-    const QJsonObject names{{QStringLiteral("program"), QApplication::applicationName()},
-                            {QStringLiteral("display_name"), QApplication::applicationDisplayName()},
-                            {QStringLiteral("app_id"), QString::fromLatin1(program_facts::kAppId)},
-                            {QStringLiteral("version"), QString::fromLatin1(program_facts::kVersion)}};
+    const QJsonObject names{{QStringLiteral("program"), QApplication::applicationName()}};
     const QJsonObject facts{
         {QStringLiteral("names"), names},
         {QStringLiteral("converter"), WindowFacts(Varnikform)},
@@ -199,24 +194,18 @@ int main(int argc, char* argv[])
     Write(folder + QStringLiteral("/harness_facts.json"), QJsonDocument(facts).toJson());
 
     const QRect converter(Varnikform->pos(), Varnikform->size());
-    const QSize about = AboutBox->size();
     QString sh = QStringLiteral("# Written by harness-facts-writer from the program itself.\n");
-    sh += QStringLiteral("ostra_program=%1\nostra_display_name=%2\n")
-              .arg(Quoted(QApplication::applicationName()), Quoted(QApplication::applicationDisplayName()));
+    sh += QStringLiteral("ostra_program=%1\n").arg(Quoted(QApplication::applicationName()));
     sh += QStringLiteral(
               "ostra_converter_x=%1\nostra_converter_y=%2\nostra_converter_width=%3\nostra_converter_height=%4\n")
               .arg(converter.x())
               .arg(converter.y())
               .arg(converter.width())
               .arg(converter.height());
-    sh += QStringLiteral("ostra_about_width=%1\nostra_about_height=%2\nostra_about_caption=%3\n")
-              .arg(about.width())
-              .arg(about.height())
-              .arg(Quoted(AboutBox->windowTitle()));
     Write(folder + QStringLiteral("/harness_facts.sh"), sh.toUtf8());
 
     QString h = QStringLiteral("#pragma once\n\n// Written by harness-facts-writer from the program itself.\n\n"
-                               "#include <QPoint>\n#include <QRect>\n#include <QSize>\n\n"
+                               "#include <QPoint>\n#include <QRect>\n\n"
                                "namespace harness_facts {\n\n");
     h += QStringLiteral("// The converter window: where it opens and its size.\n"
                         "inline constexpr QRect kConverter(%1, %2, %3, %4);\n")
@@ -228,11 +217,8 @@ int main(int argc, char* argv[])
                         "inline constexpr QPoint kOnTheBulb(%1, %2);\n")
              .arg(kOnTheBulb.x())
              .arg(kOnTheBulb.y());
-    h += QStringLiteral("// The About box's size and its caption, untranslated.\n"
-                        "inline constexpr QSize kAboutSize(%1, %2);\n"
-                        "inline constexpr char16_t kAboutCaption[] = u%3;\n")
-             .arg(about.width())
-             .arg(about.height())
+    h += QStringLiteral("// The About box's caption, untranslated.\n"
+                        "inline constexpr char16_t kAboutCaption[] = u%1;\n")
              .arg(CString(AboutBox->windowTitle()));
     h += QStringLiteral("\n// The converter's named controls, each with its box in the window.\n"
                         "struct Control {\n    const char* name;\n    const char* className;\n"

@@ -20,7 +20,7 @@ sys.dont_write_bytecode = True
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support")
 sys.path.insert(0, SUPPORT)
 from compositors import Mutter, Weston  # noqa: E402
-from sessions import FAILURES, WAIT, bare_environment, check, wait_for  # noqa: E402
+from sessions import FAILURES, WAIT, bare_environment, check, missing, wait_for  # noqa: E402
 
 # The starter gives it an environment of its own making: the plan and the
 # real Weston are in its folder.
@@ -178,10 +178,8 @@ def mutter():
 
 
 def main():
-    for tool in ("weston", "mutter"):
-        if shutil.which(tool) is None:
-            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
-            return 1
+    if missing(("weston", "mutter")):
+        return 1
     for case in CASES:
         with_shell(*case)
         with_python(*case)

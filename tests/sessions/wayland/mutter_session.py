@@ -25,7 +25,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from sessions import (ABOUT, FAILURES, ON_THE_BULB, WAIT, AccessibleProgram, Frame, Skin, check,  # noqa: E402
-                      stop_process, wait_for)
+                      missing, stop_process, wait_for)
 import compositors  # noqa: E402
 
 import gi  # noqa: E402
@@ -399,10 +399,8 @@ def session(args, logs):
 
 def main():
     args = parse_arguments()
-    for tool in ("mutter", "pipewire", "wireplumber", "gst-launch-1.0"):
-        if subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True).returncode != 0:
-            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
-            return 1
+    if missing(("mutter", "pipewire", "wireplumber", "gst-launch-1.0")):
+        return 1
     # Start the accessibility bus before the program, so that it registers.
     pyatspi.Registry.getDesktop(0)
     with tempfile.TemporaryDirectory(prefix="ostra-mutter-") as logs:

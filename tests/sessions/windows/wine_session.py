@@ -23,7 +23,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from sessions import (ABOUT, CONVERTER, FAILURES, PROGRAM, WAIT, Skin, X11Window,  # noqa: E402
-                      check, wait_for)
+                      check, missing, wait_for)
 from wine import Wine  # noqa: E402
 from xserver import XServer  # noqa: E402
 
@@ -198,10 +198,8 @@ def german_session(display, wine, exe):
 
 
 def main():
-    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip", "wine"):
-        if shutil.which(tool) is None:
-            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh windows")
-            return 1
+    if missing(("Xvfb", "openbox", "xdotool", "xwininfo", "xclip", "wine"), "windows"):
+        return 1
     scratch = tempfile.mkdtemp(prefix="ostra-wine-session-")
     try:
         english = [english_session, precision_session] if X87_TRIAL else [english_session]

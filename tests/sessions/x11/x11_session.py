@@ -26,7 +26,7 @@ import pyatspi
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from sessions import (ABOUT as ABOUT_FORM, CONVERTER, FAILURES, PROGRAM as NAME,  # noqa: E402
-                      AccessibleProgram, Skin, X11Window, check, stop_process, wait_for)
+                      AccessibleProgram, Skin, X11Window, check, missing, stop_process, wait_for)
 from xserver import XServer  # noqa: E402
 
 PROGRAM = sys.argv[1]
@@ -489,10 +489,8 @@ def about_box_at_scale_2():
 
 
 def main():
-    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xclip", "setxkbmap"):
-        if shutil.which(tool) is None:
-            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
-            return 1
+    if missing(("Xvfb", "openbox", "xdotool", "xwininfo", "xclip", "setxkbmap")):
+        return 1
     # Start the accessibility bus before the program, so that it registers.
     pyatspi.Registry.getDesktop(0)
     session_with_window_manager()

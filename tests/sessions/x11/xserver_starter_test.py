@@ -21,7 +21,7 @@ import tempfile
 sys.dont_write_bytecode = True
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support")
 sys.path.insert(0, SUPPORT)
-from sessions import FAILURES, bare_environment, check, wait_for  # noqa: E402
+from sessions import FAILURES, bare_environment, check, missing, wait_for  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 # Each start takes the next part of the plan; past its end, the real server.
@@ -256,10 +256,8 @@ def window_manager():
 
 
 def main():
-    for tool in ("Xvfb", "xkbcomp", "xdotool", "xprop", "openbox"):
-        if shutil.which(tool) is None:
-            print(f"FAIL {tool} is missing: run sh scripts/install-deps.sh test")
-            return 1
+    if missing(("Xvfb", "xkbcomp", "xdotool", "xprop", "openbox")):
+        return 1
     for case in CASES:
         with_shell(*case)
         with_python(*case)
